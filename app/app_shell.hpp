@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/app_context.hpp"
+#include "app/launch_options.hpp"
+#include "engine/platform/script.hpp"
+#include "engine/platform/window.hpp"
+#include "engine/runtime.hpp"
+
+namespace zorpi {
+
+// One run of the app: the runtime, its window, the script, screenshots and
+// the state dump, around the entry module.
+class AppShell {
+ public:
+  explicit AppShell(LaunchOptions opts);
+  ~AppShell();
+  // Prepares everything up to the first frame; false with a message and an
+  // exit status when the run cannot start.
+  bool start(std::string& error, int& status);
+  // Runs until the app exits or the run's limit; returns the exit status.
+  int run();
+  bool writeStateDump(const std::string& path, std::string& error) const;
+
+  engine::Runtime& runtime() { return *rt_; }
+  AppContext& context() { return *ctx_; }
+  engine::Script& script() { return script_; }
+  engine::Window& window() { return window_; }
+
+ private:
+  bool limitReached() const;
+  void takeDueScreenshots();
+
+  LaunchOptions opts_;
+  std::unique_ptr<engine::Runtime> rt_;
+  std::unique_ptr<AppContext> ctx_;
+  engine::Window window_;
+  engine::Script script_;
+  bool haveScript_ = false;
+  size_t nextScreenshot_ = 0;
+};
+
+}  // namespace zorpi
