@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/base_dir.hpp"
 #include "engine/display/geometry.hpp"
 
 namespace engine {
@@ -17,9 +18,6 @@ namespace engine {
 class Group;
 struct TouchEvent;
 struct TapEvent;
-
-// Which directory a file name is relative to.
-enum class BaseDir { Resource, Documents, Temporary };
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

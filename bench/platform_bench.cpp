@@ -1,0 +1,233 @@
+// Platform services: tar extraction against GNU tar, loopback download
+// throughput, and stamping a table.
+#include <archive.h>
+#include <archive_entry.h>
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/archive/tar_extract.hpp"
+#include "engine/data/crypto.hpp"
+#include "engine/data/json.hpp"
+#include "engine/io/log.hpp"
+#include "engine/net/http_client.hpp"
+#include "engine/testing/loopback_server.hpp"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr std::size_t kArchiveFiles = 40;
+constexpr std::size_t kFileBytes = 512 * 1024;  // 40 x 512 KB = 20 MB
+
+std::string filler(std::size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  unsigned x = seed * 2654435761u + 1;
+  for (auto& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+// A scratch directory removed at exit.
+struct Scratch {
+  fs::path path;
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "zc-bench-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data())) path = buf.data();
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+Scratch& scratch() {
+  static Scratch s;
+  return s;
+}
+
+// A story-picture-like archive: pictures and their low copies in a folder.
+const fs::path& archive20MB() {
+  static fs::path path = [] {
+    fs::path p = scratch().path / "story.tar";
+    archive* a = archive_write_new();
+    archive_write_set_format_ustar(a);
+    archive_write_open_filename(a, p.c_str());
+    for (std::size_t i = 0; i < kArchiveFiles; ++i) {
+      std::string data = filler(kFileBytes, static_cast<unsigned>(i));
+      archive_entry* e = archive_entry_new();
+      std::string name = (i % 2 ? "low-" : "") + std::to_string(i) + ".jpg";
+      archive_entry_set_pathname(e, name.c_str());
+      archive_entry_set_filetype(e, AE_IFREG);
+      archive_entry_set_perm(e, 0644);
+      archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
+      archive_write_header(a, e);
+      archive_write_data(a, data.data(), data.size());
+      archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    return p;
+  }();
+  return path;
+}
+
+void BM_TarExtract20MB(benchmark::State& state) {
+  const fs::path& tar = archive20MB();
+  fs::path target = scratch().path / "ours" / "img0015";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(target);
+    state.ResumeTiming();
+    engine::TarResult r = engine::extractTar(tar, target);
+    if (!r.ok) state.SkipWithError(r.error.c_str());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kArchiveFiles * kFileBytes));
+}
+BENCHMARK(BM_TarExtract20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GnuTarExtract20MB(benchmark::State& state) {
+  const fs::path& tar = archive20MB();
+  fs::path target = scratch().path / "gnu" / "img0015";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(target);
+    fs::create_directories(target);
+    state.ResumeTiming();
+    std::string archiveArg = tar.string(), dirArg = target.string();
+    char* argv[] = {const_cast<char*>("tar"), const_cast<char*>("-xf"), archiveArg.data(),
+                    const_cast<char*>("-C"), dirArg.data(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, "tar", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      state.SkipWithError("tar -xf failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kArchiveFiles * kFileBytes));
+}
+BENCHMARK(BM_GnuTarExtract20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoopbackDownload20MB(benchmark::State& state) {
+#if !ENGINE_HAS_LOOPBACK_SERVER
+  state.SkipWithError("the build does not link cpp-httplib");
+  for (auto _ : state) {
+  }
+#else
+  engine::setLogSilenced(true);
+  constexpr std::size_t kBytes = 20u << 20;
+  engine::LoopbackServer server;
+  engine::LoopbackReply reply;
+  reply.body = filler(kBytes, 7);
+  server.on("/0015.tar", reply);
+  if (!server.start()) {
+    state.SkipWithError("cannot start the loopback server");
+    return;
+  }
+  engine::HttpClient client;
+  fs::path file = scratch().path / "download.tar";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(file);  // as a caller does before it downloads again
+    state.ResumeTiming();
+    bool ended = false;
+    std::uint64_t got = 0;
+    engine::HttpRequest req;
+    req.url = server.url("/0015.tar?Signature=abc");
+    client.download(req, file, [&](const engine::DownloadEvent& e) {
+      if (e.phase == engine::DownloadPhase::Ended) {
+        ended = true;
+        got = e.error ? 0 : e.bytesReceived;
+      }
+    });
+    while (!ended) client.pump(40);
+    if (got != kBytes) state.SkipWithError("download incomplete");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
+#endif
+}
+BENCHMARK(BM_LoopbackDownload20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same answer into memory: the network path without the disk.
+void BM_LoopbackGet20MB(benchmark::State& state) {
+#if !ENGINE_HAS_LOOPBACK_SERVER
+  state.SkipWithError("the build does not link cpp-httplib");
+  for (auto _ : state) {
+  }
+#else
+  engine::setLogSilenced(true);
+  constexpr std::size_t kBytes = 20u << 20;
+  engine::LoopbackServer server;
+  engine::LoopbackReply reply;
+  reply.body = filler(kBytes, 9);
+  server.on("/0015.tar", reply);
+  if (!server.start()) {
+    state.SkipWithError("cannot start the loopback server");
+    return;
+  }
+  engine::HttpClient client;
+  for (auto _ : state) {
+    std::size_t got = 0;
+    bool ended = false;
+    engine::HttpRequest req;
+    req.url = server.url("/0015.tar");
+    client.send(req, [&](const engine::HttpResponse& r) {
+      ended = true;
+      got = r.body.size();
+    });
+    while (!ended) client.pump(40);
+    if (got != kBytes) state.SkipWithError("answer incomplete");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
+#endif
+}
+BENCHMARK(BM_LoopbackGet20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A profile-like table of about 64 KB of JSON text.
+engine::Table table64KB() {
+  engine::Table t = engine::Table::object();
+  engine::Table stories = engine::Table::object();
+  for (int i = 0; engine::encodeJson(stories).size() < 64 * 1024; ++i) {
+    std::string id = std::to_string(i);
+    id.insert(0, id.size() < 4 ? 4 - id.size() : 0, '0');
+    stories[id] = {{"firstTime", 1767225600 + i}, {"expiryTime", 1767225600 + 86400 * 3 + i},
+                   {"filmStar", i % 3 == 0}, {"lang", "es-es"}, {"pages", {1, 2, 3, 4, 5, 6}}};
+  }
+  t["activeStories"] = std::move(stories);
+  return t;
+}
+
+constexpr const char* kKey = "k3y-for-benchmarks-only-35-chars-xx";
+
+void BM_HmacSha256Of64KBTable(benchmark::State& state) {
+  const std::string text = engine::encodeJson(table64KB());
+  for (auto _ : state) benchmark::DoNotOptimize(engine::hmacSha256Hex(kKey, text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.counters["textBytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_HmacSha256Of64KBTable)->Unit(benchmark::kMicrosecond);
+
+// What saving a table costs before the write: encode, stamp, wrap.
+void BM_EncodeAndStamp64KBTable(benchmark::State& state) {
+  const engine::Table t = table64KB();
+  for (auto _ : state) {
+    std::string text = engine::encodeJson(t);
+    engine::Table wrapped = engine::Table::object();
+    wrapped["value"] = text;
+    wrapped["stamp"] = engine::hmacSha256Hex(kKey, text);
+    benchmark::DoNotOptimize(engine::encodeJson(wrapped));
+  }
+}
+BENCHMARK(BM_EncodeAndStamp64KBTable)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

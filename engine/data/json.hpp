@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// The app's tables. Members keep the order in which they were set, so a table
+// encodes to the same text every time.
+using Table = nlohmann::ordered_json;
+
+// Compact JSON text. An empty map gives "{}", an empty list "[]". Text that
+// is not valid UTF-8 is encoded with replacement characters instead of
+// failing.
+std::string encodeJson(const Table& table);
+
+// Decodes JSON text; nothing when it is not JSON. Never throws.
+std::optional<Table> decodeJson(std::string_view text);
+
+// A value read where a map is expected: a map as it is, an empty list as an
+// empty map (encoders that cannot tell the two apart write "[]"); nothing for
+// anything else.
+std::optional<Table> asMap(const Table& value);
+
+// decodeJson followed by asMap.
+std::optional<Table> decodeJsonMap(std::string_view text);
+
+}  // namespace engine
