@@ -223,6 +223,10 @@ class Group : public DisplayObject {
   // Depth-first search by label.
   ObjectPtr findByName(std::string_view label) const;
 
+  // Optional clip rectangle in the group's own frame: children are drawn and
+  // hit only inside it (scroll views).
+  std::optional<Bounds> clipRect;
+
  private:
   std::vector<ObjectPtr> children_;
 };

@@ -11,6 +11,7 @@ void Input::collectHits(DisplayObject& o, Point p, std::vector<DisplayObject*>& 
   if (!eligible) return;
   if (o.isGroup()) {
     auto& g = static_cast<Group&>(o);
+    if (g.clipRect && !g.clipRect->contains(g.contentToLocal(p.x, p.y))) return;
     bool childHit = false;
     const auto& kids = g.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(**it, p, out, childHit);

@@ -141,3 +141,19 @@ TEST(Input, ListenerRemovingItsObjectMidDispatch) {
   rt->input.touch("began", 10, 10, 0, 0);
   EXPECT_FALSE(groupAsked);  // removed objects hear nothing more
 }
+
+TEST(Input, GroupClipRectLimitsHits) {
+  auto rt = makeRuntime();
+  auto g = rt->display.newGroup();
+  g->x = 100;
+  Bounds clip;
+  clip.add(Point{0, 0});
+  clip.add(Point{50, 50});
+  g->clipRect = clip;
+  auto r = rt->display.newRect(g.get(), 50, 25, 100, 50);  // spans 0..100 across in the group
+  int hits = 0;
+  r->addTouchListener([&](TouchEvent&) { return ++hits > 0; });
+  rt->input.touch("began", 120, 25, 0, 0);  // inside the clip
+  rt->input.touch("began", 180, 25, 1, 0);  // on the rectangle, outside the clip
+  EXPECT_EQ(hits, 1);
+}
