@@ -23,6 +23,11 @@ std::shared_ptr<ScrollView> ScrollView::create(Runtime& rt, Group* parent, Scrol
   v->background_ = bg;
   v->content_ = d.newGroup(v.get());
   v->content_->name = "scrollViewContent";
+  // Rows scrolled out of the view are neither drawn nor hit.
+  Bounds clip;
+  clip.add(Point{0, 0});
+  clip.add(Point{v->opts_.width, v->opts_.height});
+  v->clipRect = clip;
   if (parent) parent->insert(v);
   else d.stage().overlay->insert(v);
   std::weak_ptr<ScrollView> weak = v;
