@@ -5,7 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/global_state.hpp"
+#include "app/platform_services.hpp"
 #include "app/scenes.hpp"
+#include "app/settings.hpp"
+#include "engine/io/files.hpp"
+#include "services/network.hpp"
 
 #ifndef ZC_DEFAULT_RESOURCE_DIR
 #define ZC_DEFAULT_RESOURCE_DIR "resources"
@@ -16,7 +21,7 @@ namespace zorpi {
 namespace fs = std::filesystem;
 
 AppShell::AppShell(LaunchOptions opts) : opts_(std::move(opts)) {}
-AppShell::~AppShell() = default;
+AppShell::~AppShell() { renderer_.reset(); }
 
 bool AppShell::start(std::string& error, int& status) {
   applyDefaultDirectories(opts_);
@@ -41,10 +46,37 @@ bool AppShell::start(std::string& error, int& status) {
   if (opts_.clockStart >= 0) ro.startWallSecond = opts_.clockStart;
   ro.startPhaseMs = opts_.clockPhaseMs;
   rt_ = std::make_unique<engine::Runtime>(ro);
+  fillAppSettings(rt_->settings);
   for (auto& [k, v] : opts_.settings) rt_->settings.set(k, v);
   int pw = rt_->settings.getInt("pixelWidth", 1170), ph = rt_->settings.getInt("pixelHeight", 827);
 
-  ctx_ = std::unique_ptr<AppContext>(new AppContext{*rt_, opts_, opts_.dataDir, opts_.tempDir, opts_.resourceDir});
+  state_ = std::make_unique<GlobalState>();
+  files_ = std::make_shared<engine::Files>(opts_.dataDir, opts_.tempDir, opts_.resourceDir);
+  ctx_ = std::unique_ptr<AppContext>(
+      new AppContext{*rt_, opts_, opts_.dataDir, opts_.tempDir, opts_.resourceDir, *state_, *files_});
+  rt_->dumpSections.emplace_back("globalState", [st = state_.get()] { return st->toJson(); });
+  alerts_ = std::make_unique<engine::NativeAlerts>(*rt_);
+  ctx_->alerts = alerts_.get();
+  rt_->dumpSections.emplace_back("nativeAlerts", [a = alerts_.get()] { return a->dump(); });
+  http_ = std::make_unique<engine::HttpClient>();
+  ctx_->http = http_.get();
+  rt_->addPump([http = http_.get()](int maxWaitMs) { return http->pump(maxWaitMs); });
+  rt_->dumpSections.emplace_back("requestsSent", [http = http_.get()] {
+    auto list = nlohmann::ordered_json::array();
+    for (const auto& r : http->sent()) list.push_back({{"method", r.method}, {"url", r.url}});
+    return list;
+  });
+  network_ = std::make_unique<NetworkServices>(*ctx_, *http_);
+  ctx_->network = network_.get();
+  // A link of the app's scheme opening the running app.
+  script_.setHandler("open", [net = network_.get()](const std::vector<std::string>& args, std::string& err) {
+    if (args.size() != 1) {
+      err = "open needs one link";
+      return false;
+    }
+    net->webService.processUrlScheme(args[0]);
+    return true;
+  });
   rt_->display.setPathResolver([ctx = ctx_.get()](const std::string& f, engine::BaseDir d) { return ctx->pathFor(f, d); });
 
   std::string werr;
@@ -57,6 +89,20 @@ bool AppShell::start(std::string& error, int& status) {
     std::fprintf(stderr, "%s; running without a window\n", werr.c_str());
     rt_->area.setWindowSize(pw, ph);
   }
+  // Text metrics are needed even without a window (bounds, layout).
+  text_ = engine::installTextEngine(opts_.resourceDir);
+  if (window_.sdlWindow()) {
+    std::string rerr;
+    engine::RendererOptions ropts;
+    ropts.software = rt_->settings.get("renderer") == "software";
+    renderer_ = engine::Renderer::create(window_.sdlWindow(), rt_->display, ropts, rerr);
+    if (!renderer_) {
+      std::fprintf(stderr, "%s; nothing will be drawn\n", rerr.c_str());
+    } else {
+      renderer_->setTextEngine(text_);
+      rt_->render = [this] { renderer_->renderFrame(); };
+    }
+  }
   if (!opts_.scriptFile.empty()) {
     if (!script_.load(opts_.scriptFile, error)) {
       status = 2;
@@ -64,6 +110,9 @@ bool AppShell::start(std::string& error, int& status) {
     }
     haveScript_ = true;
   }
+  platform_ = std::make_unique<PlatformServices>(*rt_, opts_.dataDir, opts_.headless);
+  ctx_->platform = platform_.get();
+  platform_->attach(*rt_, window_, script_, alerts_.get());
   std::stable_sort(opts_.screenshots.begin(), opts_.screenshots.end(),
                    [](auto& a, auto& b) { return a.first < b.first; });
   rt_->pollEvents = [this] {
@@ -77,7 +126,11 @@ bool AppShell::start(std::string& error, int& status) {
 void AppShell::takeDueScreenshots() {
   while (nextScreenshot_ < opts_.screenshots.size() && opts_.screenshots[nextScreenshot_].first <= rt_->clock.ms()) {
     auto& [ms, file] = opts_.screenshots[nextScreenshot_++];
-    std::fprintf(stderr, "screenshot at %.0f ms (%s): no renderer in this build\n", ms, file.c_str());
+    std::string err;
+    if (!renderer_)
+      std::fprintf(stderr, "screenshot at %.0f ms (%s): nothing is drawn in this run\n", ms, file.c_str());
+    else if (!renderer_->saveScreenshot(file, &err))
+      std::fprintf(stderr, "screenshot %s: %s\n", file.c_str(), err.c_str());
   }
 }
 

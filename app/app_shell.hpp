@@ -4,11 +4,19 @@
 
 #include "app/app_context.hpp"
 #include "app/launch_options.hpp"
+#include "engine/native/alerts.hpp"
+#include "engine/net/http_client.hpp"
 #include "engine/platform/script.hpp"
 #include "engine/platform/window.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/text/text_engine.hpp"
 #include "engine/runtime.hpp"
 
 namespace zorpi {
+
+struct GlobalState;
+struct NetworkServices;
+struct PlatformServices;
 
 // One run of the app: the runtime, its window, the script, screenshots and
 // the state dump, around the entry module.
@@ -35,7 +43,16 @@ class AppShell {
   LaunchOptions opts_;
   std::unique_ptr<engine::Runtime> rt_;
   std::unique_ptr<AppContext> ctx_;
+  std::unique_ptr<GlobalState> state_;
+  std::shared_ptr<engine::Files> files_;
+  std::unique_ptr<engine::NativeAlerts> alerts_;
+  std::unique_ptr<engine::HttpClient> http_;      // declared before network_, which uses it
+  std::unique_ptr<NetworkServices> network_;
+  std::unique_ptr<PlatformServices> platform_;
   engine::Window window_;
+  // Drawing needs the window: declared after it, so it goes first.
+  std::shared_ptr<engine::TextEngine> text_;
+  std::unique_ptr<engine::Renderer> renderer_;
   engine::Script script_;
   bool haveScript_ = false;
   size_t nextScreenshot_ = 0;

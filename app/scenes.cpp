@@ -1,6 +1,7 @@
 #include "app/scenes.hpp"
 
 #include "app/app_context.hpp"
+#include "app/data_layer.hpp"
 #include "app/first_scene.hpp"
 
 namespace zorpi {
@@ -10,6 +11,7 @@ void registerScenes(AppContext& ctx) {
 }
 
 void startApp(AppContext& ctx) {
+  if (startDataLayer(ctx)) return;  // the authoring mode ran and ends the app
   registerScenes(ctx);
   ctx.rt.scenes.gotoScene("startingSplash");
 }

@@ -4,7 +4,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 "$ROOT/scripts/setup.sh"
-if [ -x "$ROOT/scripts/fetch-fonts.sh" ]; then "$ROOT/scripts/fetch-fonts.sh" "$BUILD_DIR/resources" || true; fi
+# Warm the font cache from npm (never fails: Debian fonts stand in).
+if [ -f "$ROOT/scripts/fetch-fonts.sh" ]; then bash "$ROOT/scripts/fetch-fonts.sh" || true; fi
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 JOBS="$(nproc)"
 ninja -C "$BUILD_DIR" -j "$JOBS"

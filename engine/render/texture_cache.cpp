@@ -1,0 +1,121 @@
+#include "engine/render/texture_cache.hpp"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Pictures smaller than this on both sides are never reduced.
+constexpr int kReduceFrom = 256;
+
+SDL_Surface* loadRgba(const std::string& path) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  return rgba;
+}
+}  // namespace
+
+Texture::Texture(std::weak_ptr<GpuCore> core, SDL_Texture* tex, int w, int h)
+    : core_(std::move(core)), tex_(tex), w_(w), h_(h) {
+  if (auto c = core_.lock()) ++c->liveTextures;
+}
+
+Texture::~Texture() {
+  levels_.clear();
+  if (auto c = core_.lock()) {
+    --c->liveTextures;
+    if (c->renderer && tex_) SDL_DestroyTexture(tex_);
+  }
+}
+
+TexturePtr makeTexture(const std::shared_ptr<GpuCore>& core, SDL_Surface* s) {
+  if (!core || !core->renderer || !s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(core->renderer, s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return std::make_shared<Texture>(core, t, s->w, s->h);
+}
+
+SDL_Surface* halveSurface(SDL_Surface* s) {
+  int w = std::max(1, s->w / 2), h = std::max(1, s->h / 2);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) return nullptr;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* r0 = static_cast<const uint8_t*>(s->pixels) + std::min(2 * y, s->h - 1) * s->pitch;
+    const uint8_t* r1 = static_cast<const uint8_t*>(s->pixels) + std::min(2 * y + 1, s->h - 1) * s->pitch;
+    uint8_t* d = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+    for (int x = 0; x < w; ++x) {
+      int x0 = std::min(2 * x, s->w - 1) * 4, x1 = std::min(2 * x + 1, s->w - 1) * 4;
+      // Weight colour by alpha so transparent pixels do not darken edges.
+      int a = r0[x0 + 3] + r0[x1 + 3] + r1[x0 + 3] + r1[x1 + 3];
+      for (int c = 0; c < 3; ++c) {
+        int sum = r0[x0 + c] * r0[x0 + 3] + r0[x1 + c] * r0[x1 + 3] + r1[x0 + c] * r1[x0 + 3] + r1[x1 + c] * r1[x1 + 3];
+        d[x * 4 + c] = uint8_t(a ? sum / a : 0);
+      }
+      d[x * 4 + 3] = uint8_t((a + 2) / 4);
+    }
+  }
+  return out;
+}
+
+const Texture& Texture::levelFor(double dw, double dh) {
+  if (path_.empty() || std::max(w_, h_) < kReduceFrom) return *this;
+  int k = 0;
+  while ((w_ >> (k + 1)) >= dw && (h_ >> (k + 1)) >= dh && (w_ >> (k + 1)) > 0 && (h_ >> (k + 1)) > 0) ++k;
+  if (k == 0) return *this;
+  if (int(levels_.size()) < k) {
+    auto c = core_.lock();
+    if (!c || !c->renderer) return *this;
+    SDL_Surface* s = loadRgba(path_);
+    for (int i = 0; s && i < k; ++i) {
+      SDL_Surface* half = halveSurface(s);
+      SDL_FreeSurface(s);
+      s = half;
+      if (s && int(levels_.size()) <= i) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(c->renderer, s);
+        if (!t) break;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        levels_.push_back(std::make_unique<Texture>(core_, t, s->w, s->h));
+        levels_.back()->setOpaque(opaque_);
+      }
+    }
+    if (s) SDL_FreeSurface(s);
+  }
+  return k <= int(levels_.size()) ? *levels_[k - 1] : *this;
+}
+
+TexturePtr TextureCache::get(const std::string& path) {
+  if (auto it = byPath_.find(path); it != byPath_.end())
+    if (auto t = it->second.lock()) return t;
+  SDL_Surface* s = loadRgba(path);
+  if (!s) return nullptr;
+  TexturePtr t = makeTexture(core_, s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x)
+      if (row[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  t->setOpaque(opaque);
+  t->setSource(path);
+  byPath_[path] = t;
+  return t;
+}
+
+size_t TextureCache::cachedFiles() {
+  std::erase_if(byPath_, [](auto& kv) { return kv.second.expired(); });
+  return byPath_.size();
+}
+
+}  // namespace engine

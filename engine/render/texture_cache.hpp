@@ -1,0 +1,67 @@
+#pragma once
+// Textures by file, shared by every object that shows the same picture and
+// released when the last one lets go.
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The SDL renderer as textures see it: cleared when the renderer goes, so a
+// texture that outlives it does not touch freed memory.
+struct GpuCore {
+  SDL_Renderer* renderer = nullptr;
+  size_t liveTextures = 0;
+};
+
+class Texture {
+ public:
+  Texture(std::weak_ptr<GpuCore> core, SDL_Texture* tex, int w, int h);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  SDL_Texture* sdl() const { return tex_; }
+  int width() const { return w_; }
+  int height() const { return h_; }
+  // Every pixel fully opaque: drawn at full opacity it needs no blending.
+  bool opaque() const { return opaque_; }
+  void setOpaque(bool o) { opaque_ = o; }
+
+  // A copy reduced by halving until it is no smaller than the size it is drawn
+  // at (pixels), built once and kept; the picture itself when no reduction helps.
+  const Texture& levelFor(double drawnWidth, double drawnHeight);
+  void setSource(std::string path) { path_ = std::move(path); }
+
+ private:
+  std::weak_ptr<GpuCore> core_;
+  SDL_Texture* tex_;
+  int w_, h_;
+  bool opaque_ = false;
+  std::string path_;  // to rebuild reduced copies
+  std::vector<std::unique_ptr<Texture>> levels_;  // levels_[k] is 1 / 2^(k+1)
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Makes a texture from a surface (RGBA32, straight alpha); null on failure.
+TexturePtr makeTexture(const std::shared_ptr<GpuCore>& core, SDL_Surface* s);
+
+class TextureCache {
+ public:
+  explicit TextureCache(std::shared_ptr<GpuCore> core) : core_(std::move(core)) {}
+  // The texture of a PNG or JPEG file; null when it cannot be read.
+  TexturePtr get(const std::string& path);
+  size_t cachedFiles();  // files with a live texture
+
+ private:
+  std::shared_ptr<GpuCore> core_;
+  std::map<std::string, std::weak_ptr<Texture>> byPath_;
+};
+
+// Halves a surface with a 2x2 box filter (RGBA32 in, RGBA32 out).
+SDL_Surface* halveSurface(SDL_Surface* s);
+
+}  // namespace engine

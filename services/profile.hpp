@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/data/json.hpp"
+
+namespace zorpi {
+
+struct AppContext;
+
+// The user's lasting record, the saved table "profiles": its defaults, the
+// migrations of older forms and the start-up steps that the scene "starting"
+// runs at every start, in this order:
+//   1-2  beginProfileStartup      load, first-generation check, shipped catalogue
+//   3-5  migrateProfile           Great Book entries, rentals from downloads, defaults
+//   6    (the scene sets interfaceLang from settings.uiLang)
+//   7    ensureSaveStorage        storage saver and its tour stage
+//   8    (the scene sends its user-id request)
+//   9-13 finishProfileStartup     factory progress, reward clock, prize, start count, save
+
+inline constexpr const char* kProfilesTable = "profiles";
+inline constexpr int kDefaultReferralPrize = 200;
+
+// ---- defaults ----
+engine::Table defaultProfileSettings();  // without saveStorage and user
+engine::Table defaultScore();
+engine::Table defaultSecurity();
+engine::Table defaultHistoryData(const std::vector<std::string>& welcomeStages);
+engine::Table defaultProgress();                 // a new profile: level 15, the 43 built-in ids
+engine::Table firstGenerationProgress();         // level 24, the first 24 ids
+engine::Table defaultUserRecord(const std::string& zorpiId);  // settings.user, referrals all 0
+
+// A libraryVersion that marks a first-generation profile (absent included).
+bool isFirstGenerationProfile(const engine::Table& record);
+
+// ---- the steps on one record (pure) ----
+struct ProfileStart {
+  engine::Table record = engine::Table::object();
+  bool unpack = false;  // the shipped catalogue must be unpacked
+};
+ProfileStart beginProfile(const std::optional<engine::Table>& loaded);       // step 1
+void migrateActiveStories(engine::Table& record);                            // step 3
+void rentalsFromDownloads(engine::Table& record);                            // step 4
+void fillMissingSections(engine::Table& record, const std::vector<std::string>& welcomeStages);  // step 5
+void ensureSaveStorage(engine::Table& record);                               // step 7
+void fillProgress(engine::Table& record);                                    // step 9
+void startRewardClock(engine::Table& record, int64_t now);                   // step 10
+void setReferralPrize(engine::Table& record, int prize = kDefaultReferralPrize);  // step 11
+void countStart(engine::Table& record);                                      // step 12
+
+// ---- the steps with the app's files and state ----
+// Steps 1 and 2: the record, with the catalogue of its version in zorpiLibrary
+// (the shipped one unpacked first when needed).
+engine::Table beginProfileStartup(AppContext& ctx);
+// Unpacks "zorpiLibrary-v2010.tar" from the resource directory into the
+// documents directory; false when it could not.
+bool unpackShippedCatalogue(AppContext& ctx);
+// Steps 3 to 5, with the welcome tour's stage list of the tips tables.
+void migrateProfile(AppContext& ctx, engine::Table& record);
+// Steps 9 to 13; the result of the save.
+bool finishProfileStartup(AppContext& ctx, engine::Table& record, int64_t now);
+
+// The welcome tour's stage names ("stage1" to "stage7"), from the tips tables.
+std::vector<std::string> welcomeStageList(AppContext& ctx);
+
+}  // namespace zorpi

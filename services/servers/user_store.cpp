@@ -1,0 +1,179 @@
+#include "services/servers/user_store.hpp"
+
+#include <sqlite3.h>
+
+#include "engine/data/crypto.hpp"
+
+namespace zorpi::servers {
+
+namespace {
+
+// A prepared statement that finalizes itself.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool ok() const { return stmt_ != nullptr; }
+  Statement& bind(int index, const std::string& text) {
+    if (stmt_) sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& bind(int index, std::int64_t value) {
+    if (stmt_) sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+  std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+  std::optional<std::string> text(int column) const {
+    auto* p = sqlite3_column_text(stmt_, column);
+    if (!p) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A transaction that rolls back unless committed.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : db_(db) {
+    ok_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~Transaction() {
+    if (ok_ && !done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  bool ok() const { return ok_; }
+  bool commit() {
+    done_ = true;
+    return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+
+ private:
+  sqlite3* db_;
+  bool ok_ = false, done_ = false;
+};
+
+const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS users (
+  id TEXT PRIMARY KEY,
+  confirmed INTEGER NOT NULL DEFAULT 0,
+  created INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS referrals (
+  user TEXT PRIMARY KEY REFERENCES users(id),
+  referrer TEXT NOT NULL REFERENCES users(id),
+  created INTEGER NOT NULL,
+  reported INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS referrals_by_referrer ON referrals(referrer, reported);
+)sql";
+
+}  // namespace
+
+UserStore::UserStore() = default;
+UserStore::~UserStore() { close(); }
+
+bool UserStore::open(const std::string& path, std::string& error) {
+  std::lock_guard lock(mutex_);
+  if (db_) return true;
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    error = "cannot open the user database " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  if (!exec("PRAGMA foreign_keys = ON") || !exec(kSchema)) {
+    error = std::string("cannot prepare the user database: ") + sqlite3_errmsg(db_);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void UserStore::close() {
+  std::lock_guard lock(mutex_);
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool UserStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::optional<std::string> UserStore::issueId(std::int64_t now) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return std::nullopt;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    std::string id = "zc" + engine::randomToken(14);
+    Statement insert(db_, "INSERT OR IGNORE INTO users (id, confirmed, created) VALUES (?1, 0, ?2)");
+    if (insert.bind(1, id).bind(2, now).step() != SQLITE_DONE) return std::nullopt;
+    if (sqlite3_changes(db_) == 1) return id;
+  }
+  return std::nullopt;
+}
+
+bool UserStore::confirm(const std::string& id) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return false;
+  Statement update(db_, "UPDATE users SET confirmed = 1 WHERE id = ?1");
+  return update.bind(1, id).step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+}
+
+bool UserStore::isConfirmed(const std::string& id) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return false;
+  Statement query(db_, "SELECT confirmed FROM users WHERE id = ?1");
+  return query.bind(1, id).step() == SQLITE_ROW && query.integer(0) == 1;
+}
+
+UserStore::Redeem UserStore::redeem(const std::string& user, const std::string& code, std::int64_t now) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return Redeem::Failed;
+  Transaction tx(db_);
+  if (!tx.ok()) return Redeem::Failed;
+  auto confirmed = [&](const std::string& id) {
+    Statement query(db_, "SELECT confirmed FROM users WHERE id = ?1");
+    return query.bind(1, id).step() == SQLITE_ROW && query.integer(0) == 1;
+  };
+  if (!confirmed(user)) return Redeem::UnknownUser;
+  if (code == user) return Redeem::OwnCode;
+  if (!confirmed(code)) return Redeem::UnknownCode;
+  Statement insert(db_, "INSERT OR IGNORE INTO referrals (user, referrer, created) VALUES (?1, ?2, ?3)");
+  if (insert.bind(1, user).bind(2, code).bind(3, now).step() != SQLITE_DONE) return Redeem::Failed;
+  if (sqlite3_changes(db_) != 1) return Redeem::AlreadyReferred;
+  return tx.commit() ? Redeem::Approved : Redeem::Failed;
+}
+
+std::optional<int> UserStore::takeNewReferrals(const std::string& user) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return std::nullopt;
+  Transaction tx(db_);
+  if (!tx.ok()) return std::nullopt;
+  {
+    Statement query(db_, "SELECT confirmed FROM users WHERE id = ?1");
+    if (query.bind(1, user).step() != SQLITE_ROW || query.integer(0) != 1) return std::nullopt;
+  }
+  Statement update(db_, "UPDATE referrals SET reported = 1 WHERE referrer = ?1 AND reported = 0");
+  if (update.bind(1, user).step() != SQLITE_DONE) return std::nullopt;
+  int count = sqlite3_changes(db_);
+  if (!tx.commit()) return std::nullopt;
+  return count;
+}
+
+std::optional<std::string> UserStore::referrerOf(const std::string& user) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return std::nullopt;
+  Statement query(db_, "SELECT referrer FROM referrals WHERE user = ?1");
+  if (query.bind(1, user).step() != SQLITE_ROW) return std::nullopt;
+  return query.text(0);
+}
+
+}  // namespace zorpi::servers

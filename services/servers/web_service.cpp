@@ -1,0 +1,115 @@
+#include "services/servers/web_service.hpp"
+
+#include <ctime>
+
+#include "engine/data/crypto.hpp"
+#include "services/web_protocol.hpp"
+
+namespace zorpi::servers {
+
+namespace {
+
+constexpr std::string_view kBasePath = "/zorpicuentos/";
+
+std::vector<std::string> splitPath(std::string_view rest) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    auto slash = rest.find('/', start);
+    if (slash == std::string_view::npos) slash = rest.size();
+    out.emplace_back(rest.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return out;
+}
+
+// The value of a reply that reports nothing.
+engine::Table nothingToReport() { return engine::Table{{"responseType", "none"}, {"data", engine::Table::object()}}; }
+
+std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+}  // namespace
+
+WebService::WebService(WebServiceConfig config)
+    : config_(std::move(config)),
+      host_("webservice", [this](const HttpExchange& ex) { return answer(ex); }, config_.log) {}
+
+WebService::~WebService() { stop(); }
+
+bool WebService::start(std::string& error) {
+  if (config_.requestSalt.empty()) {
+    error = "the web service needs the request salt";
+    return false;
+  }
+  if (!users_.open(config_.databasePath, error)) return false;
+  return host_.start(config_.port, error);
+}
+
+void WebService::stop() {
+  host_.stop();
+  users_.close();
+}
+
+HttpAnswer WebService::answer(const HttpExchange& request) {
+  if (request.path.rfind(kBasePath, 0) != 0) return HttpAnswer::text(404, "not found");
+  auto segments = splitPath(std::string_view(request.path).substr(kBasePath.size()));
+  // The last segment signs everything before it, scheme and host included.
+  std::string origin = config_.publicOrigin;
+  if (origin.empty()) {
+    auto host = request.header("Host");
+    if (!host) return HttpAnswer::text(403, "forbidden");
+    origin = "http://" + *host;
+  }
+  std::string signature = segments.back();
+  segments.pop_back();
+  std::string signedPart = request.path.substr(0, request.path.size() - signature.size());
+  if (signedPart.empty() || signedPart.back() != '/' || segments.empty())
+    return HttpAnswer::text(403, "forbidden");
+  signedPart.pop_back();
+  if (!engine::constantTimeEquals(saltedDigest(config_.requestSalt, origin + signedPart), signature))
+    return HttpAnswer::text(403, "forbidden");
+
+  HttpAnswer a;
+  a.contentType = "application/json";
+  a.body = buildSignedReply(config_.requestSalt, respond(segments));
+  return a;
+}
+
+engine::Table WebService::respond(const std::vector<std::string>& segments) {
+  const std::string& verb = segments[0];
+  for (const auto& s : segments)
+    if (!isSafeId(s)) return nothingToReport();
+  if (verb == "newID" && segments.size() == 1) {
+    if (auto id = users_.issueId(now())) return engine::Table{{"newID", *id}};
+    return nothingToReport();
+  }
+  if (verb == "confirmID" && segments.size() == 2) {
+    if (users_.confirm(segments[1])) return engine::Table{{"zorpiID", segments[1]}};
+    return nothingToReport();
+  }
+  if (verb == "checkID" && segments.size() == 2) return check(segments[1]);
+  if (verb == "referral" && segments.size() == 3) return referral(segments[1], segments[2]);
+  return nothingToReport();
+}
+
+engine::Table WebService::referral(const std::string& user, const std::string& code) {
+  auto outcome = users_.redeem(user, code, now());
+  if (outcome != UserStore::Redeem::Approved)
+    return engine::Table{{"responseType", "referral"}, {"data", engine::Table{{"auth", "no"}}}};
+  return engine::Table{{"responseType", "referral"},
+                       {"data", engine::Table{{"auth", "yes"},
+                                              {"refID", code},
+                                              {"pointsType", "magicInk"},
+                                              {"quantity", config_.referralPrize}}}};
+}
+
+engine::Table WebService::check(const std::string& user) {
+  auto count = users_.takeNewReferrals(user);
+  if (!count || *count == 0) return nothingToReport();
+  return engine::Table{{"responseType", "referralRewards"},
+                       {"data", engine::Table{{"newReferrals", *count},
+                                              {"pointsType", "magicInk"},
+                                              {"quantity", *count * config_.referralPrize}}}};
+}
+
+}  // namespace zorpi::servers

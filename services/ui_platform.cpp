@@ -1,0 +1,22 @@
+#include "services/ui_platform.hpp"
+
+#include "app/app_context.hpp"
+#include "app/settings.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/device/device_info.hpp"
+
+namespace zorpi {
+
+std::string platformName(AppContext& ctx) {
+  if (auto v = ctx.rt.settings.find(setting::kPlatformName); v && !v->empty()) return *v;
+  return engine::DeviceInfo::detect(ctx.rt.settings).platformName();
+}
+
+bool playResourceSound(AppContext& ctx, const UiPlatform& platform, const std::string& file) {
+  if (!platform.audio) return false;
+  auto loaded = platform.audio->loadSound(ctx.pathFor(file, engine::BaseDir::Resource));
+  if (!loaded) return false;
+  return bool(platform.audio->play(loaded.clip));
+}
+
+}  // namespace zorpi
