@@ -14,6 +14,8 @@ namespace zorpi {
 
 struct GlobalState;
 struct PlatformServices;
+struct UiServices;
+class RandomSource;
 struct NetworkServices;
 
 // What every scene and service of the app reaches: the engine runtime and the
@@ -28,6 +30,8 @@ struct AppContext {
   engine::HttpClient* http = nullptr;       // the one HTTP client, pumped by the frame loop
   NetworkServices* network = nullptr;       // probe, media downloads, web service (services/network.hpp)
   PlatformServices* platform = nullptr;     // sound, device, system UI, sharing, notifications, photos
+  RandomSource* random = nullptr;           // the app's one random generator
+  UiServices* ui = nullptr;                 // buttons, messages, counters, confirmations, prices, avatars
 
   std::string pathFor(const std::string& file, engine::BaseDir dir) const;
 };

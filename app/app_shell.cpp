@@ -8,6 +8,8 @@
 #include "app/global_state.hpp"
 #include "app/platform_services.hpp"
 #include "app/scenes.hpp"
+#include "services/random_source.hpp"
+#include "services/ui_services.hpp"
 #include "app/settings.hpp"
 #include "engine/io/files.hpp"
 #include "services/network.hpp"
@@ -113,6 +115,11 @@ bool AppShell::start(std::string& error, int& status) {
   platform_ = std::make_unique<PlatformServices>(*rt_, opts_.dataDir, opts_.headless);
   ctx_->platform = platform_.get();
   platform_->attach(*rt_, window_, script_, alerts_.get());
+  random_ = std::make_unique<RandomSource>();
+  ctx_->random = random_.get();
+  ui_ = std::make_unique<UiServices>(*ctx_, *random_, uiPlatformOf(*ctx_));
+  ctx_->ui = ui_.get();
+  state_->destroyMessage = [ui = ui_.get()] { ui->messages.destroyMessage(); };
   std::stable_sort(opts_.screenshots.begin(), opts_.screenshots.end(),
                    [](auto& a, auto& b) { return a.first < b.first; });
   rt_->pollEvents = [this] {

@@ -17,6 +17,8 @@ namespace zorpi {
 struct GlobalState;
 struct NetworkServices;
 struct PlatformServices;
+struct UiServices;
+class RandomSource;
 
 // One run of the app: the runtime, its window, the script, screenshots and
 // the state dump, around the entry module.
@@ -49,6 +51,8 @@ class AppShell {
   std::unique_ptr<engine::HttpClient> http_;      // declared before network_, which uses it
   std::unique_ptr<NetworkServices> network_;
   std::unique_ptr<PlatformServices> platform_;
+  std::unique_ptr<RandomSource> random_;
+  std::unique_ptr<UiServices> ui_;
   engine::Window window_;
   // Drawing needs the window: declared after it, so it goes first.
   std::shared_ptr<engine::TextEngine> text_;

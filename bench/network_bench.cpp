@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kPictures = 20;
-constexpr std::size_t kPictureBytes = 768 * 1024;  // 20 pictures + 20 low copies of a quarter: ~20 MB
+constexpr std::size_t kPictureBytes = 800 * 1024;  // 20 pictures and 20 low copies of a quarter: 20 MB
 constexpr std::size_t kLowBytes = kPictureBytes / 4;
 
 // Bytes that do not compress, like the JPEG pictures of a story.

@@ -61,7 +61,8 @@ ObjectPtr ButtonKit::animateRelease(const ObjectPtr& obj) {
   setFlag(*obj, "releasing", true);
   double restX = obj->propOr<double>("restXScale", obj->xScale);
   double restY = obj->propOr<double>("restYScale", obj->yScale);
-  rt_.timers.performWithDelay(100, [this, obj, restX, restY] {
+  engine::Runtime& rt = rt_;
+  rt_.timers.performWithDelay(100, [&rt, obj, restX, restY] {
     TweenParams p;
     p.time = 150;
     p.props = {{"xScale", restX}, {"yScale", restY}};
@@ -70,7 +71,7 @@ ObjectPtr ButtonKit::animateRelease(const ObjectPtr& obj) {
       setFlag(*obj, "releasing", false);
     };
     if (obj->isRemoved()) return;
-    rt_.tweens.to(obj, p);
+    rt.tweens.to(obj, p);
   });
   return obj;
 }
@@ -118,7 +119,8 @@ engine::GroupPtr ButtonKit::buildScrollingBackground() {
   };
   // The first pass survives a pause of everything; the repeats are the manager's.
   move(rt_.tweens);
-  rt_.manager.timer(20000, [this, move] { move(rt_.manager); }, 200);
+  engine::Runtime& rt = rt_;
+  rt_.manager.timer(20000, [&rt, move] { move(rt.manager); }, 200);
   return group;
 }
 

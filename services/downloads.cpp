@@ -131,18 +131,23 @@ void MediaDownloads::fetchFile(const std::string& localName, const std::string& 
 void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::string& localName, const std::string& path,
                                  const std::string& kind, const std::string& storyId, const std::string& lang) {
   GlobalState& s = ctx_.state;
+  auto progress = [&] {
+    double size = e.expectedSize && *e.expectedSize > 0 ? static_cast<double>(*e.expectedSize) : kAssumedSizeBytes;
+    s.progressBarPercent = 100.0 * static_cast<double>(e.bytesReceived) / size;
+    double elapsed = ctx_.rt.clock.ms() - s.downloadStartTime;
+    s.estimatedDownloadSpeed = elapsed > 0 ? s.progressBarPercent / elapsed : 0;
+  };
   switch (e.phase) {
     case engine::DownloadPhase::Began:
       s.estimatedDownloadSpeed = 0;
       s.estimatedProgressBarPercent = 0;
+      // Bytes that came with the headers count: the client may report them
+      // here and never again.
+      if (e.bytesReceived > 0) progress();
       return;
-    case engine::DownloadPhase::Progress: {
-      double size = e.expectedSize && *e.expectedSize > 0 ? static_cast<double>(*e.expectedSize) : kAssumedSizeBytes;
-      s.progressBarPercent = 100.0 * static_cast<double>(e.bytesReceived) / size;
-      double elapsed = ctx_.rt.clock.ms() - s.downloadStartTime;
-      s.estimatedDownloadSpeed = elapsed > 0 ? s.progressBarPercent / elapsed : 0;
+    case engine::DownloadPhase::Progress:
+      progress();
       return;
-    }
     case engine::DownloadPhase::Ended:
       break;
   }

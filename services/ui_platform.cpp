@@ -1,14 +1,27 @@
 #include "services/ui_platform.hpp"
 
 #include "app/app_context.hpp"
+#include "app/platform_services.hpp"
 #include "app/settings.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/device/device_info.hpp"
 
 namespace zorpi {
 
+UiPlatform uiPlatformOf(AppContext& ctx) {
+  UiPlatform p;
+  p.alerts = ctx.alerts;
+  if (ctx.platform) {
+    p.sharing = &ctx.platform->sharing;
+    p.photos = &ctx.platform->photoPicker;
+    p.audio = &ctx.platform->audio;
+  }
+  return p;
+}
+
 std::string platformName(AppContext& ctx) {
   if (auto v = ctx.rt.settings.find(setting::kPlatformName); v && !v->empty()) return *v;
+  if (ctx.platform) return ctx.platform->device.platformName();
   return engine::DeviceInfo::detect(ctx.rt.settings).platformName();
 }
 

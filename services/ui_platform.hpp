@@ -23,6 +23,9 @@ struct UiPlatform {
   engine::audio::AudioSystem* audio = nullptr;
 };
 
+// The native services of the running app (AppContext::platform), as far as wired.
+UiPlatform uiPlatformOf(AppContext& ctx);
+
 // The platform the app reports ("Android", "iPhone OS", "Linux", ...): the
 // app setting when given, else the device's own.
 std::string platformName(AppContext& ctx);

@@ -403,7 +403,9 @@ void MessageService::closeMessage(const std::string& finalStatus) {
 }
 
 void MessageService::closeMessageOf(const GroupPtr& msg, const std::string& finalStatus) {
-  if (!msg || msg != current_ || flagOf(*msg, "faded")) return;
+  // A message that is no longer the current one (its status was taken away
+  // from outside) still fades and goes, leaving the status alone.
+  if (!msg || flagOf(*msg, "faded")) return;
   setFlag(*msg, "closing", true);
   setFlag(*msg, "faded", true);
   rt_.input.clearAllFocus();

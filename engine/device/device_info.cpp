@@ -48,7 +48,7 @@ DeviceInfo DeviceInfo::detect(const Settings& s, const EnvLookup& env) {
   d.setLocale(s.get("locale", environmentLocale(env)));
   if (auto v = s.find("language")) d.language_ = *v;
   if (auto v = s.find("country")) d.country_ = *v;
-  if (auto v = s.find("platform")) d.platform_ = *v;
+  if (auto v = s.find("platformName")) d.platform_ = *v;
   if (auto v = s.find("osVersion")) d.osVersion_ = *v;
   if (auto v = s.find("simulator")) d.simulator_ = (*v == "1" || *v == "true" || *v == "yes");
   if (auto v = s.find("pixelSize")) {

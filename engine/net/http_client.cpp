@@ -296,8 +296,14 @@ void HttpClient::dispatchProgress() {
       ev.status = t.status;
       ev.headers = t.headers;
       ev.file = t.target;
-      if (phase == DownloadPhase::Began) t.beganSent = true;
-      t.reported = t.received;
+      // "began" reports no bytes of its own, so the bytes that came with the
+      // headers still get their "progress" event.
+      if (phase == DownloadPhase::Began) {
+        t.beganSent = true;
+        ev.bytesReceived = 0;
+      } else {
+        t.reported = t.received;
+      }
       auto cb = t.onEvent;  // the callback may destroy the transfer
       cb(ev);
     }
@@ -387,8 +393,10 @@ void HttpClient::finish(std::unique_ptr<Transfer> t, int curlCode) {
   if (!error) {
     // A short answer may end before a pump saw its headers or bytes.
     if (!t->beganSent) {
-      ev.phase = DownloadPhase::Began;
-      t->onEvent(ev);
+      DownloadEvent began = ev;
+      began.phase = DownloadPhase::Began;
+      began.bytesReceived = 0;
+      t->onEvent(began);
     }
     if (t->received != t->reported) {
       ev.phase = DownloadPhase::Progress;

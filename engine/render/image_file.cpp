@@ -5,7 +5,10 @@
 // jpeglib needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <memory>
@@ -22,23 +25,29 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-std::string partName(const std::string& path) { return path + ".part"; }
+// The file is written under a name of its own (unique per process and call)
+// and renamed at the end, so readers and concurrent writers never see half a file.
+std::string partName(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
 
-std::string finish(const std::string& path, std::string err) {
+std::string finish(const std::string& part, const std::string& path, std::string err) {
   std::error_code ec;
   if (!err.empty()) {
-    std::filesystem::remove(partName(path), ec);
+    std::filesystem::remove(part, ec);
     return err;
   }
-  std::filesystem::rename(partName(path), path, ec);
+  std::filesystem::rename(part, path, ec);
+  if (ec) std::filesystem::remove(part, ec);
   return ec ? "cannot rename to " + path + ": " + ec.message() : "";
 }
 
-std::string openPart(const std::string& path, File& f) {
+std::string openPart(const std::string& path, const std::string& part, File& f) {
   std::error_code ec;
   auto parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  f.reset(fopen(partName(path).c_str(), "wb"));
+  f.reset(fopen(part.c_str(), "wb"));
   return f ? "" : "cannot open " + path + " for writing";
 }
 
@@ -76,19 +85,21 @@ std::string pngBody(FILE* f, const PixelView& px, int level, const std::vector<p
 std::string writePngFile(const std::string& path, const PixelView& px, int level) {
   if (!validView(px)) return "no pixels to write";
   File f;
-  if (auto err = openPart(path, f); !err.empty()) return err;
+  const std::string part = partName(path);
+  if (auto err = openPart(path, part, f); !err.empty()) return err;
   std::vector<png_bytep> rows(px.height);
   for (int y = 0; y < px.height; ++y) rows[y] = const_cast<png_bytep>(px.data + y * px.rowBytes());
   std::string err = pngBody(f.get(), px, level, rows);
   if (err.empty() && fflush(f.get()) != 0) err = "write failed";
   f.reset();
-  return finish(path, err);
+  return finish(part, path, err);
 }
 
 std::string writeJpegFile(const std::string& path, const PixelView& px, int quality, uint32_t bg) {
   if (!validView(px)) return "no pixels to write";
   File f;
-  if (auto err = openPart(path, f); !err.empty()) return err;
+  const std::string part = partName(path);
+  if (auto err = openPart(path, part, f); !err.empty()) return err;
   int outChannels = px.channels == 1 ? 1 : 3;
   std::vector<uint8_t> row(size_t(px.width) * outChannels);
   float br = ((bg >> 16) & 255), bgc = ((bg >> 8) & 255), bb = (bg & 255);
@@ -123,7 +134,7 @@ std::string writeJpegFile(const std::string& path, const PixelView& px, int qual
   jpeg_destroy_compress(&cinfo);
   std::string err = fflush(f.get()) != 0 ? "write failed" : "";
   f.reset();
-  return finish(path, err);
+  return finish(part, path, err);
 }
 
 std::string writeImageFile(const std::string& path, const PixelView& px, int quality, uint32_t bg) {

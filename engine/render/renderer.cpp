@@ -315,13 +315,29 @@ void Renderer::drawTexture(const Texture& t, const Affine& m, double w, double h
   // Large pictures drawn small use a reduced copy, made once, so they stay smooth.
   double dw = std::hypot(m.a, m.b) * w / std::max(1e-6f, uv.w), dh = std::hypot(m.c, m.d) * h / std::max(1e-6f, uv.h);
   const Texture& use = uv.w >= 1 && uv.h >= 1 ? const_cast<Texture&>(t).levelFor(dw, dh) : t;
-  addQuad(mesh_, m, 0, 0, w, h, uv.x, uv.y, uv.x + uv.w, uv.y + uv.h, tint);
   // Opaque pictures at full opacity skip blending, which saves a read per pixel,
   // and a picture shown pixel for pixel needs no filtering.
   SDL_SetTextureBlendMode(use.sdl(), use.opaque() && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   bool oneToOne = std::fabs(m.b) < 1e-6 && std::fabs(m.c) < 1e-6 && std::fabs(dw - use.width() * uv.w) <= std::max(1.5, dw * 0.005) &&
                   std::fabs(dh - use.height() * uv.h) <= std::max(1.5, dh * 0.005) && m.a > 0 && m.d > 0;
   SDL_SetTextureScaleMode(use.sdl(), oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (std::fabs(m.b) < 1e-9 && std::fabs(m.c) < 1e-9) {
+    // Not turned: a plain copy, which the software renderer blits much faster than triangles.
+    Point p0 = m.apply({0, 0}), p1 = m.apply({w, h});
+    SDL_FRect dst{float(std::min(p0.x, p1.x)), float(std::min(p0.y, p1.y)), float(std::fabs(p1.x - p0.x)),
+                  float(std::fabs(p1.y - p0.y))};
+    SDL_Rect src{int(std::lround(uv.x * use.width())), int(std::lround(uv.y * use.height())),
+                 int(std::lround(uv.w * use.width())), int(std::lround(uv.h * use.height()))};
+    int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(use.sdl(), tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(use.sdl(), tint.a);
+    if (flip)
+      SDL_RenderCopyExF(core_->renderer, use.sdl(), &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    else
+      SDL_RenderCopyF(core_->renderer, use.sdl(), &src, &dst);
+    return;
+  }
+  addQuad(mesh_, m, 0, 0, w, h, uv.x, uv.y, uv.x + uv.w, uv.y + uv.h, tint);
   flush(use.sdl());
 }
 
@@ -420,7 +436,13 @@ void Renderer::drawShape(const ShapeObject& o, const Affine& m, double alpha) {
         double v = (p.y / h - 0.5 - f.offsetY) / (f.scaleY == 0 ? 1 : f.scaleY) + 0.5;
         return SDL_FPoint{float(u), float(v)};
       };
-      addFill(mesh_, outline(0), m, [&](Point) { return sdlColour({1, 1, 1, 1}, alpha); }, false, uv);
+      // Only the part of the shape that the picture covers is filled.
+      std::vector<Point> covered = outline(0);
+      covered = clipConvex(covered, [&](Point p) { return uv(p).x; });
+      covered = clipConvex(covered, [&](Point p) { return 1 - uv(p).x; });
+      covered = clipConvex(covered, [&](Point p) { return uv(p).y; });
+      covered = clipConvex(covered, [&](Point p) { return 1 - uv(p).y; });
+      addFill(mesh_, covered, m, [&](Point) { return sdlColour({1, 1, 1, 1}, alpha); }, false, uv);
       flush(s.fillImage->sdl());
     }
   }

@@ -7,8 +7,9 @@ namespace engine {
 
 namespace {
 
+// SDL refuses a whole draw when a texture coordinate leaves 0..1, even by rounding.
 SDL_Vertex vertex(Point p, SDL_Color c, SDL_FPoint uv = {0, 0}) {
-  return SDL_Vertex{SDL_FPoint{float(p.x), float(p.y)}, c, uv};
+  return SDL_Vertex{SDL_FPoint{float(p.x), float(p.y)}, c, SDL_FPoint{std::clamp(uv.x, 0.f, 1.f), std::clamp(uv.y, 0.f, 1.f)}};
 }
 
 }  // namespace
@@ -45,6 +46,21 @@ std::vector<Point> circleOutline(double cx, double cy, double r, int n) {
     pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
   }
   return pts;
+}
+
+std::vector<Point> clipConvex(const std::vector<Point>& in, const std::function<double(Point)>& side) {
+  std::vector<Point> out;
+  size_t n = in.size();
+  for (size_t i = 0; i < n; ++i) {
+    Point a = in[i], b = in[(i + 1) % n];
+    double sa = side(a), sb = side(b);
+    if (sa >= 0) out.push_back(a);
+    if ((sa >= 0) != (sb >= 0)) {
+      double t = sa / (sa - sb);
+      out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+    }
+  }
+  return out;
 }
 
 Bounds pixelRect(const Affine& m, double x0, double y0, double x1, double y1) { return m.mapRect(x0, y0, x1, y1); }

@@ -43,6 +43,9 @@ void addPolyline(Mesh& mesh, const std::vector<Point>& points, double width, con
 void addQuad(Mesh& mesh, const Affine& toPixels, double x0, double y0, double x1, double y1, float u0, float v0,
              float u1, float v1, SDL_Color colour);
 
+// The part of a convex outline where `side(p) >= 0` (`side` affine in p).
+std::vector<Point> clipConvex(const std::vector<Point>& outline, const std::function<double(Point)>& side);
+
 // Pixel bounds of a local rectangle.
 Bounds pixelRect(const Affine& toPixels, double x0, double y0, double x1, double y1);
 

@@ -48,7 +48,7 @@ class ServerLog {
   // The server logs a request once its answer is out, so a client may see
   // the answer first: give the line a moment.
   int settledCount(const std::string& part, int expected) const {
-    for (int i = 0; i < 200 && count(part) < expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 1000 && count(part) < expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // and a moment for any extra line
     return count(part);
   }

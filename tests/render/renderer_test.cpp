@@ -1,5 +1,7 @@
 // Pixels drawn by the renderer, on the software renderer (exact) and on the
 // accelerated one under the offscreen driver (small tolerance).
+#include <unistd.h>
+
 #include <cmath>
 
 #include "tests/render/render_fixture.hpp"
@@ -12,8 +14,16 @@ namespace {
 
 const std::string& pictureDir() {
   static const std::string dir = [] {
-    std::string d = std::string(ZC_BUILD_DIR) + "/test-render-pictures";
+    // One folder per process: the cases of this suite may run in parallel.
+    std::string d = std::string(ZC_BUILD_DIR) + "/test-render-pictures/" + std::to_string(getpid());
     std::filesystem::create_directories(d);
+    static struct Cleanup {
+      std::string dir;
+      ~Cleanup() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+      }
+    } cleanup{d};
     // Quadrants: top-left red, top-right green, bottom-left blue, bottom-right white.
     rendertest::writePicture(d + "/quadrants.png", 40, 40, [](int x, int y) {
       if (y < 20) return std::array<int, 4>{x < 20 ? 255 : 0, x < 20 ? 0 : 255, 0, 255};
@@ -93,6 +103,38 @@ TEST_P(RendererTest, ArbitraryRotationKeepsTheCentreAndTurnsTheCorners) {
   EXPECT_TRUE(near(scene->pixel(400, up), kRed, tolerance));
   EXPECT_TRUE(near(scene->pixel(400, 800 - up), kWhite, tolerance));
   EXPECT_TRUE(near(scene->pixel(400 - 30, 400), kBlack, tolerance)) << "outside the turned square";
+}
+
+TEST_P(RendererTest, AnchorsPlaceTheObjectAroundItsPosition) {
+  auto img = d().newImage(root(), "quadrants.png");
+  img->anchorX = 0;
+  img->anchorY = 0;
+  img->x = img->y = 100;  // top-left corner at (100, 100)
+  EXPECT_TRUE(near(scene->pixel(105, 105), kRed, tolerance));
+  EXPECT_TRUE(near(scene->pixel(135, 135), kWhite, tolerance));
+  img->anchorX = img->anchorY = 1;  // bottom-right corner at (100, 100)
+  scene->redraw();
+  EXPECT_TRUE(near(scene->pixel(65, 65), kRed, tolerance));
+  EXPECT_TRUE(near(scene->pixel(95, 95), kWhite, tolerance));
+  EXPECT_TRUE(near(scene->pixel(105, 105), kBlack, tolerance));
+}
+
+TEST_P(RendererTest, ImageFillSpansTheShapeWithItsScaleAndOffset) {
+  auto rect = d().newRect(root(), 300, 300, 200, 200);  // 200..400 on both axes
+  rect->fill = engine::Paint::image("quadrants.png");
+  EXPECT_TRUE(near(scene->pixel(220, 220), kRed, tolerance));
+  EXPECT_TRUE(near(scene->pixel(320, 240), kGreen, tolerance));
+  EXPECT_TRUE(near(scene->pixel(380, 380), kWhite, tolerance));
+  rect->fill.offsetX = 0.25;  // the picture moves a quarter of the width to the right
+  scene->redraw();
+  EXPECT_TRUE(near(scene->pixel(320, 240), kRed, tolerance));
+  EXPECT_TRUE(near(scene->pixel(220, 240), kBlack, tolerance)) << "left of the moved picture nothing is filled";
+  rect->fill.offsetX = 0;
+  rect->fill.scaleX = rect->fill.scaleY = 0.5;  // half size, still centred
+  scene->redraw();
+  EXPECT_TRUE(near(scene->pixel(260, 260), kRed, tolerance));
+  EXPECT_TRUE(near(scene->pixel(340, 340), kWhite, tolerance));
+  EXPECT_TRUE(near(scene->pixel(210, 210), kBlack, tolerance));
 }
 
 TEST_P(RendererTest, AlphaMultipliesThroughNestedGroups) {

@@ -53,7 +53,7 @@ TEST(DeviceLocale, EnvironmentPrecedenceIsLcAllThenLcMessagesThenLang) {
 
 TEST(DeviceInfoSettings, SettingsOverrideEveryItem) {
   engine::Settings s;
-  s.set("platform", "iPhone OS");
+  s.set("platformName", "iPhone OS");
   s.set("osVersion", "3.1.3");
   s.set("simulator", "1");
   s.set("locale", "en_GB.UTF-8");

@@ -242,7 +242,9 @@ TEST(Avatars, PickingAStarOpensTheStoryWithIt) {
     ASSERT_EQ(w.rt->scenes.currentName(), "loading");
     auto& p = LoadingScene::lastParams;
     EXPECT_EQ(p.contains("profileId"), !empty);
-    if (!empty) EXPECT_EQ(p["profileId"], 2);
+    if (!empty) {
+      EXPECT_EQ(p["profileId"], 2);
+    }
     EXPECT_EQ(p["lang"], "es-es");
     EXPECT_EQ(p["loadingAction"], "load");
     EXPECT_EQ(w.state.storyId, "0171");

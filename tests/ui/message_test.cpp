@@ -451,3 +451,20 @@ TEST(Messages, MessageTimersEndWithTheMessage) {
   w.runFor(3000);
   EXPECT_LE(w.rt->timers.size(), before) << "the jitter and the blink timers are gone";
 }
+
+TEST(Messages, AMessageWhoseStatusWasTakenStillClosesWithoutTouchingTheNewOne) {
+  UiWorld w;
+  auto first = build(w, "flying");
+  ASSERT_TRUE(first);
+  w.state.messageStatus = "cancel";  // a back key ends the wait at once
+  w.runFor(kFrame);
+  auto ok = button(first, "okButton");
+  auto next = build(w, "confirm", 0, 100);
+  ASSERT_TRUE(next);
+  next->toBack();  // the first message stays on top, within reach
+  w.tap(*ok);
+  w.runFor(1000);
+  EXPECT_TRUE(first->isRemoved());
+  EXPECT_FALSE(next->isRemoved());
+  EXPECT_EQ(w.state.messageStatus, "waiting") << "the open question keeps its status";
+}

@@ -129,7 +129,9 @@ TEST(Share, ThanksThenBackToTheMenu) {
     w.runFor(300);
     auto current = w.ui->messages.currentMessage();
     ASSERT_TRUE(current);
-    if (anotherMessageOpen) EXPECT_EQ(current, other) << "no thanks over another message";
+    if (anotherMessageOpen) {
+      EXPECT_EQ(current, other) << "no thanks over another message";
+    }
     EXPECT_EQ(current->parent(), w.rt->display.stage().overlay.get()) << "on the stage, above every scene";
     EXPECT_NE(w.rt->scenes.currentName(), "zorpiMainMenu");
     w.ui->messages.destroyMessage();

@@ -131,8 +131,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zorpi-servers: %s\n", error.c_str());
     return 1;
   }
-  std::printf("mediaServerUrl=%s\nzorpiBaseUrl=%s\n", media.baseUrl().c_str(), web.baseUrl().c_str());
-  std::fflush(stdout);
+  if (!quiet) {
+    std::printf("mediaServerUrl=%s\nzorpiBaseUrl=%s\n", media.baseUrl().c_str(), web.baseUrl().c_str());
+    std::fflush(stdout);
+  }
   if (!readyFile.empty()) {
     // Written beside and renamed, so a script waiting for it never reads half.
     std::string partial = readyFile + ".partial";
