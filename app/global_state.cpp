@@ -107,6 +107,8 @@ Json GlobalState::toJson() const {
 
   j["zorpiStrings"] = bool(zorpiStrings);
   j["zorpiTips"] = bool(zorpiTips);
+  j["heldLaunchUrl"] = heldLaunchUrl;
+  j["startupRegistrationEnded"] = startupRegistrationEnded;
   j["tamperDetected"] = tamperDetected;
   j["tamperAlerts"] = tamperAlerts;
   j["zorpiWelcomeTourProfile"] = zorpiWelcomeTourProfile;

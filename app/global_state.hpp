@@ -123,6 +123,8 @@ struct GlobalState {
   std::shared_ptr<ZorpiTips> zorpiTips;
 
   // --- saved tables ---
+  std::string heldLaunchUrl;                   // a link given at launch, handed over once the start allows
+  bool startupRegistrationEnded = false;       // the start-up's user registration (or its absence) is settled
   bool tamperDetected = false;                 // a wrong stamp was met: no save until the app ends
   int tamperAlerts = 0;                        // tamper alerts shown this run
 

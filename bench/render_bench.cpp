@@ -34,7 +34,8 @@ struct HeavyScene {
     window = SDL_CreateWindow("bench", 0, 0, 1170, 827, SDL_WINDOW_HIDDEN);
     area.setWindowSize(1170, 827);
     display = std::make_unique<engine::Display>(area);
-    display->setPathResolver([](const std::string& f, engine::BaseDir) { return std::string(ZC_RESOURCE_DIR) + "/" + f; });
+    display->setPathResolver(
+        [](const std::string& f, engine::BaseDir) { return std::string(ZC_RESOURCE_DIR) + "/" + f; });
     std::string err;
     engine::RendererOptions opts;
     opts.software = software;
@@ -75,8 +76,9 @@ struct HeavyScene {
       cards.push_back(card);
     }
     for (int i = 0; i < 20; ++i) {
-      auto t = i % 2 ? display->newEmbossedText(root, "¡Había una vez un búho que cantaba!", 585, 40 + i * 38, "McLaren", 28)
-                     : display->newText(root, "Érase una vez una niña muy valiente", 585, 40 + i * 38, "Bubblegum Sans", 28);
+      auto t =
+          i % 2 ? display->newEmbossedText(root, "¡Había una vez un búho que cantaba!", 585, 40 + i * 38, "McLaren", 28)
+                : display->newText(root, "Érase una vez una niña muy valiente", 585, 40 + i * 38, "Bubblegum Sans", 28);
       t->fill = engine::Paint::solid({1, 1, 0.9f, 1});
     }
     auto avatar = display->newGroup(root);

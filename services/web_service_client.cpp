@@ -78,10 +78,11 @@ bool WebServiceClient::checkSecretHash(std::string_view body) const {
   return checkSignedReply(ctx_.rt.settings.get(setting::kRequestSalt), body);
 }
 
-engine::RequestId WebServiceClient::sendSigned(const std::string& path, ReplyHandler onReply) {
+engine::RequestId WebServiceClient::sendSigned(const std::string& path, ReplyHandler onReply, int timeoutMs) {
   std::string address = ctx_.state.zorpiBaseUrl + path;
   engine::HttpRequest request;
   request.url = address + "/" + hashMe(address);
+  request.timeoutMs = timeoutMs;
   return http_.send(std::move(request), std::move(onReply));
 }
 

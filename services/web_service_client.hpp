@@ -1,4 +1,5 @@
 #pragma once
+#include "services/network_timeouts.hpp"
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,7 +31,8 @@ class WebServiceClient {
 
   // GET of zorpiBaseUrl + `path`, signed: "/" and hashMe of the whole
   // address are appended.
-  engine::RequestId sendSigned(const std::string& path, ReplyHandler onReply);
+  engine::RequestId sendSigned(const std::string& path, ReplyHandler onReply,
+                               int timeoutMs = timeouts::kWebServiceMs);
   // The value of a reply that arrived, is JSON and passes the check.
   std::optional<engine::Table> acceptedValue(const engine::HttpResponse& reply) const;
   // The text under `key` of a value when it is a usable id (isSafeId).

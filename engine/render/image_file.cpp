@@ -4,7 +4,6 @@
 #include <stdio.h>
 // jpeglib needs FILE and size_t declared first.
 #include <jpeglib.h>
-
 #include <unistd.h>
 
 #include <algorithm>

@@ -19,7 +19,10 @@ SDL_Color sdlColour(Color c, double alpha) { return {byte(c.r), byte(c.g), byte(
 
 // Where along a gradient a local point lies, 0 at the start colour.
 double gradientT(const Paint& p, Point q, double w, double h) {
-  double t = p.direction == "up" ? 1 - q.y / h : p.direction == "right" ? q.x / w : p.direction == "left" ? 1 - q.x / w : q.y / h;
+  double t = p.direction == "up"      ? 1 - q.y / h
+             : p.direction == "right" ? q.x / w
+             : p.direction == "left"  ? 1 - q.x / w
+                                      : q.y / h;
   return std::clamp(t, 0.0, 1.0);
 }
 
@@ -72,7 +75,9 @@ void hashLook(Hasher& h, const DisplayObject& o) {
       for (auto& c : g.children()) hashLook(h, *c);
       break;
     }
-    case DisplayObject::Kind::Image: h.str(static_cast<const ImageObject&>(o).path); break;
+    case DisplayObject::Kind::Image:
+      h.str(static_cast<const ImageObject&>(o).path);
+      break;
     case DisplayObject::Kind::Sprite: {
       auto& s = static_cast<const Sprite&>(o);
       if (s.sheet) h.str(s.sheet->path);
@@ -267,14 +272,26 @@ void Renderer::draw(const DisplayObject& o, const Affine& parent, double alpha, 
   }
   Affine m = parent * o.localTransform();
   switch (o.kind()) {
-    case DisplayObject::Kind::Group: drawGroup(static_cast<const Group&>(o), m, a); break;
-    case DisplayObject::Kind::Image: drawImage(static_cast<const ImageObject&>(o), m, a); break;
-    case DisplayObject::Kind::Sprite: drawSprite(static_cast<const Sprite&>(o), m, a); break;
-    case DisplayObject::Kind::Text: drawText(static_cast<const TextObject&>(o), m, a); break;
-    case DisplayObject::Kind::Line: drawLine(static_cast<const LineObject&>(o), m, a); break;
+    case DisplayObject::Kind::Group:
+      drawGroup(static_cast<const Group&>(o), m, a);
+      break;
+    case DisplayObject::Kind::Image:
+      drawImage(static_cast<const ImageObject&>(o), m, a);
+      break;
+    case DisplayObject::Kind::Sprite:
+      drawSprite(static_cast<const Sprite&>(o), m, a);
+      break;
+    case DisplayObject::Kind::Text:
+      drawText(static_cast<const TextObject&>(o), m, a);
+      break;
+    case DisplayObject::Kind::Line:
+      drawLine(static_cast<const LineObject&>(o), m, a);
+      break;
     case DisplayObject::Kind::Rect:
     case DisplayObject::Kind::RoundedRect:
-    case DisplayObject::Kind::Circle: drawShape(static_cast<const ShapeObject&>(o), m, a); break;
+    case DisplayObject::Kind::Circle:
+      drawShape(static_cast<const ShapeObject&>(o), m, a);
+      break;
   }
 }
 
@@ -318,9 +335,10 @@ void Renderer::drawTexture(const Texture& t, const Affine& m, double w, double h
   // Opaque pictures at full opacity skip blending, which saves a read per pixel,
   // and a picture shown pixel for pixel needs no filtering.
   SDL_SetTextureBlendMode(use.sdl(), use.opaque() && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  bool oneToOne = std::fabs(m.b) < 1e-6 && std::fabs(m.c) < 1e-6 && std::fabs(dw - use.width() * uv.w) <= std::max(1.5, dw * 0.005) &&
+  bool oneToOne = std::fabs(m.b) < 1e-6 && std::fabs(m.c) < 1e-6 &&
+                  std::fabs(dw - use.width() * uv.w) <= std::max(1.5, dw * 0.005) &&
                   std::fabs(dh - use.height() * uv.h) <= std::max(1.5, dh * 0.005) && m.a > 0 && m.d > 0;
-  SDL_SetTextureScaleMode(use.sdl(), oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  use.useScaleMode(oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (std::fabs(m.b) < 1e-9 && std::fabs(m.c) < 1e-9) {
     // Not turned: a plain copy, which the software renderer blits much faster than triangles.
     Point p0 = m.apply({0, 0}), p1 = m.apply({w, h});
@@ -381,7 +399,8 @@ void Renderer::drawText(const TextObject& o, const Affine& m, double alpha) {
                     std::to_string(o.boxWidth) + '\x1f' + std::to_string(o.boxHeight) + '\x1f' + std::to_string(ps);
   if (o.embossed)  // embossed text bakes its colours in; plain text is tinted when drawn
     for (const Color& c : {body, o.highlight, o.shadow})
-      key += '\x1f' + std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ',' + std::to_string(c.a);
+      key += '\x1f' + std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ',' +
+             std::to_string(c.a);
   if (key != s.textKey || !s.text) {
     s.textKey = key;
     SDL_Surface* surf = text_->renderWhite(o, ps);
@@ -409,7 +428,9 @@ void Renderer::drawShape(const ShapeObject& o, const Affine& m, double alpha) {
   bool circle = o.kind() == DisplayObject::Kind::Circle;
   double corner = o.kind() == DisplayObject::Kind::RoundedRect ? o.cornerRadius : 0;
   // Outline of the shape grown (d > 0) or shrunk (d < 0) by d units, with a fixed point count.
-  int seg = circle ? arcSegments((o.radius + sw) * pxScale, 1.0) : corner > 0 ? arcSegments((corner + sw) * pxScale, 0.25) : 1;
+  int seg = circle       ? arcSegments((o.radius + sw) * pxScale, 1.0)
+            : corner > 0 ? arcSegments((corner + sw) * pxScale, 0.25)
+                         : 1;
   auto outline = [&](double d) {
     if (circle) return circleOutline(w / 2, h / 2, std::max(0.0, w / 2 + d), seg);
     return roundedRectOutline(-d, -d, w + 2 * d, h + 2 * d, corner > 0 ? std::max(0.0, corner + d) : 0, seg);
@@ -442,7 +463,12 @@ void Renderer::drawShape(const ShapeObject& o, const Affine& m, double alpha) {
       covered = clipConvex(covered, [&](Point p) { return 1 - uv(p).x; });
       covered = clipConvex(covered, [&](Point p) { return uv(p).y; });
       covered = clipConvex(covered, [&](Point p) { return 1 - uv(p).y; });
-      addFill(mesh_, covered, m, [&](Point) { return sdlColour({1, 1, 1, 1}, alpha); }, false, uv);
+      addFill(
+          mesh_, covered, m,
+          [&](Point) {
+            return sdlColour({1, 1, 1, 1}, alpha);
+          },
+          false, uv);
       flush(s.fillImage->sdl());
     }
   }
@@ -533,8 +559,8 @@ void Renderer::drawMasked(const DisplayObject& o, const Affine& parent, double a
         uint8_t* px = &c.rgba[(size_t(y) * c.width + x) * 4];
         px[3] = uint8_t(px[3] * k + 0.5f);
       }
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(c.rgba.data(), c.width, c.height, 32, c.width * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surf =
+        SDL_CreateRGBSurfaceWithFormatFrom(c.rgba.data(), c.width, c.height, 32, c.width * 4, SDL_PIXELFORMAT_RGBA32);
     s.composite = makeTexture(core_, surf);
     if (surf) SDL_FreeSurface(surf);
     s.compositeKey = h.h;
@@ -596,8 +622,10 @@ Capture Renderer::captureRegion(Bounds b) {
   drawStage();
   Affine v = contentToPixels();
   Point p0 = v.apply({b.xMin, b.yMin}), p1 = v.apply({b.xMax, b.yMax});
-  int x0 = std::clamp(int(std::lround(p0.x)), 0, target_.width), y0 = std::clamp(int(std::lround(p0.y)), 0, target_.height);
-  int x1 = std::clamp(int(std::lround(p1.x)), 0, target_.width), y1 = std::clamp(int(std::lround(p1.y)), 0, target_.height);
+  int x0 = std::clamp(int(std::lround(p0.x)), 0, target_.width),
+      y0 = std::clamp(int(std::lround(p0.y)), 0, target_.height);
+  int x1 = std::clamp(int(std::lround(p1.x)), 0, target_.width),
+      y1 = std::clamp(int(std::lround(p1.y)), 0, target_.height);
   return readPixels({x0, y0, x1 - x0, y1 - y0});
 }
 
@@ -618,7 +646,8 @@ static bool writeCapture(const Capture& c, const std::string& path, const SaveOp
     if (error) *error = "nothing to save";
     return false;
   }
-  uint32_t bg = (uint32_t(byte(opts.background.r)) << 16) | (uint32_t(byte(opts.background.g)) << 8) | byte(opts.background.b);
+  uint32_t bg =
+      (uint32_t(byte(opts.background.r)) << 16) | (uint32_t(byte(opts.background.g)) << 8) | byte(opts.background.b);
   std::string err = writeImageFile(path, {c.rgba.data(), c.width, c.height, 4}, opts.jpegQuality, bg);
   if (error) *error = err;
   return err.empty();
@@ -636,7 +665,8 @@ bool Renderer::saveRegion(Bounds b, const std::string& path, const SaveOptions& 
   return writeCapture(c, path, opts, error);
 }
 
-bool Renderer::saveObject(const DisplayObject& o, const std::string& path, const SaveOptions& opts, std::string* error) {
+bool Renderer::saveObject(const DisplayObject& o, const std::string& path, const SaveOptions& opts,
+                          std::string* error) {
   return writeCapture(captureObject(o, opts), path, opts, error);
 }
 

@@ -19,7 +19,7 @@ namespace engine {
 class TextEngine;
 
 struct RendererOptions {
-  bool software = false;       // skip the accelerated renderer
+  bool software = false;  // skip the accelerated renderer
   bool vsync = false;
   uint32_t clearColor = 0x000000;  // what shows where nothing is drawn
 };

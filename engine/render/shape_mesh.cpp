@@ -9,7 +9,8 @@ namespace {
 
 // SDL refuses a whole draw when a texture coordinate leaves 0..1, even by rounding.
 SDL_Vertex vertex(Point p, SDL_Color c, SDL_FPoint uv = {0, 0}) {
-  return SDL_Vertex{SDL_FPoint{float(p.x), float(p.y)}, c, SDL_FPoint{std::clamp(uv.x, 0.f, 1.f), std::clamp(uv.y, 0.f, 1.f)}};
+  return SDL_Vertex{SDL_FPoint{float(p.x), float(p.y)}, c,
+                    SDL_FPoint{std::clamp(uv.x, 0.f, 1.f), std::clamp(uv.y, 0.f, 1.f)}};
 }
 
 }  // namespace
@@ -145,7 +146,8 @@ void addPolyline(Mesh& mesh, const std::vector<Point>& pts, double width, const 
     mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     // A small disc at each inner joint fills the gap between segments.
     if (i + 2 < pts.size() && hw * std::sqrt(std::fabs(m.determinant())) > 1.5)
-      addFill(mesh, circleOutline(b.x, b.y, hw, 12), m, [&](Point) { return colour; }, false);
+      addFill(
+          mesh, circleOutline(b.x, b.y, hw, 12), m, [&](Point) { return colour; }, false);
   }
 }
 

@@ -37,8 +37,7 @@ void addFill(Mesh& mesh, const std::vector<Point>& outline, const Affine& toPixe
 void addBand(Mesh& mesh, const std::vector<Point>& outer, const std::vector<Point>& inner, const Affine& toPixels,
              SDL_Color colour);
 // An open polyline `width` local units wide, with round-ish joins.
-void addPolyline(Mesh& mesh, const std::vector<Point>& points, double width, const Affine& toPixels,
-                 SDL_Color colour);
+void addPolyline(Mesh& mesh, const std::vector<Point>& points, double width, const Affine& toPixels, SDL_Color colour);
 // A textured rectangle (local x0,y0 to x1,y1) with texture coordinates u0,v0 to u1,v1.
 void addQuad(Mesh& mesh, const Affine& toPixels, double x0, double y0, double x1, double y1, float u0, float v0,
              float u1, float v1, SDL_Color colour);

@@ -32,6 +32,12 @@ Texture::~Texture() {
   }
 }
 
+void Texture::useScaleMode(SDL_ScaleMode mode) const {
+  if (mode == scaleMode_ || !tex_) return;
+  scaleMode_ = mode;
+  SDL_SetTextureScaleMode(tex_, mode);
+}
+
 TexturePtr makeTexture(const std::shared_ptr<GpuCore>& core, SDL_Surface* s) {
   if (!core || !core->renderer || !s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(core->renderer, s);

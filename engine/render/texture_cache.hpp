@@ -30,6 +30,9 @@ class Texture {
   // Every pixel fully opaque: drawn at full opacity it needs no blending.
   bool opaque() const { return opaque_; }
   void setOpaque(bool o) { opaque_ = o; }
+  // Changes the filtering only when it differs: SDL flushes its queued drawing
+  // on every change, which costs a full pass on software rasterisers.
+  void useScaleMode(SDL_ScaleMode mode) const;
 
   // A copy reduced by halving until it is no smaller than the size it is drawn
   // at (pixels), built once and kept; the picture itself when no reduction helps.
@@ -41,7 +44,8 @@ class Texture {
   SDL_Texture* tex_;
   int w_, h_;
   bool opaque_ = false;
-  std::string path_;  // to rebuild reduced copies
+  mutable SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;
+  std::string path_;                              // to rebuild reduced copies
   std::vector<std::unique_ptr<Texture>> levels_;  // levels_[k] is 1 / 2^(k+1)
 };
 using TexturePtr = std::shared_ptr<Texture>;

@@ -50,10 +50,9 @@ std::string FontTable::familyOf(const std::string& name) {
 
 const std::vector<std::string>& FontTable::fallbackFiles(const std::string& family) {
   // Playful families fall back to Comic Neue, the plain ones to DejaVu Sans.
-  static const std::vector<std::string> playful{
-      "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf",
-      "/usr/share/fonts/truetype/comic-neue/ComicNeue-Regular.ttf",
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+  static const std::vector<std::string> playful{"/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf",
+                                                "/usr/share/fonts/truetype/comic-neue/ComicNeue-Regular.ttf",
+                                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
   static const std::vector<std::string> plain{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                               "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf"};
   return family.empty() || family == "Helvetica" ? plain : playful;

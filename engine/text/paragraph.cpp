@@ -15,7 +15,8 @@ std::vector<std::string> wrapByCharacters(std::string_view text, int limit) {
     size_t wordStart = 0;
     while (true) {
       size_t sp = para.find(' ', wordStart);
-      std::string_view word = para.substr(wordStart, sp == std::string_view::npos ? std::string_view::npos : sp - wordStart);
+      std::string_view word =
+          para.substr(wordStart, sp == std::string_view::npos ? std::string_view::npos : sp - wordStart);
       if (first) {
         cur = std::string(word);
         first = false;

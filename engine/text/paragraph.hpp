@@ -11,10 +11,10 @@
 namespace engine {
 
 struct ParagraphStyle {
-  int charsPerLine = 30;   // code points, not bytes
-  std::string font;        // a name of the font table
+  int charsPerLine = 30;  // code points, not bytes
+  std::string font;       // a name of the font table
   double size = 14;
-  double lineHeight = 1;   // line step = size * lineHeight
+  double lineHeight = 1;         // line step = size * lineHeight
   std::string align = "center";  // "left", "center" or "right": where each line stands against x = 0
   Color color{1, 1, 1, 1};
 };

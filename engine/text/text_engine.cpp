@@ -17,13 +17,16 @@ std::string spacesForNoBreak(std::string s) {
 std::vector<std::string> split(const std::string& s, char sep) {
   std::vector<std::string> out;
   size_t start = 0;
-  for (size_t p; (p = s.find(sep, start)) != std::string::npos; start = p + 1) out.push_back(s.substr(start, p - start));
+  for (size_t p; (p = s.find(sep, start)) != std::string::npos; start = p + 1)
+    out.push_back(s.substr(start, p - start));
   out.push_back(s.substr(start));
   return out;
 }
 
 // Byte length of the UTF-8 sequence that starts with `c`.
-size_t sequenceLength(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1; }
+size_t sequenceLength(unsigned char c) {
+  return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+}
 
 }  // namespace
 
@@ -145,8 +148,10 @@ SDL_Surface* TextEngine::renderWhite(const TextObject& t, double pixelScale) {
     SDL_Surface* line = TTF_RenderUTF8_Blended(f, l.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
     if (!line) continue;
     int x = 0;
-    if (t.align == "center") x = (W - line->w) / 2;
-    else if (t.align == "right") x = W - line->w;
+    if (t.align == "center")
+      x = (W - line->w) / 2;
+    else if (t.align == "right")
+      x = W - line->w;
     SDL_Rect dst{x, int(std::lround(i * skip)), line->w, line->h};
     SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(line, nullptr, out, &dst);

@@ -31,8 +31,8 @@ const std::string& pictureDir() {
     });
     rendertest::writePicture(d + "/red.png", 100, 100, [](int, int) { return std::array<int, 4>{255, 0, 0, 255}; });
     // Grey mask: left half white (shows), right half black (hides).
-    rendertest::writePicture(d + "/half-mask.png", 100, 100,
-                             [](int x, int) { return std::array<int, 1>{x < 50 ? 255 : 0}; }, 1);
+    rendertest::writePicture(
+        d + "/half-mask.png", 100, 100, [](int x, int) { return std::array<int, 1>{x < 50 ? 255 : 0}; }, 1);
     // Sheet of three 10x10 frames: red, green, blue.
     rendertest::writePicture(d + "/frames.png", 30, 10, [](int x, int) {
       return std::array<int, 4>{x < 10 ? 255 : 0, x >= 10 && x < 20 ? 255 : 0, x >= 20 ? 255 : 0, 255};
@@ -301,7 +301,7 @@ TEST_P(RendererTest, SavesARegionAndAnObjectAsPngAndJpeg) {
     EXPECT_NEAR(rgba->w, 40, 1) << path;
     EXPECT_NEAR(rgba->h, 40, 1) << path;
     auto* p = static_cast<uint8_t*>(rgba->pixels) + 10 * rgba->pitch + 10 * 4;  // inside the red quadrant
-    EXPECT_TRUE(near(RGB{p[0], p[1], p[2]}, kRed, 40)) << path;  // JPEG is lossy
+    EXPECT_TRUE(near(RGB{p[0], p[1], p[2]}, kRed, 40)) << path;                 // JPEG is lossy
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
   }

@@ -128,10 +128,16 @@ TEST_F(Layout, BoxWidthWrapsAtSpacesAndKeepsNoBreakSpaces) {
 
   // "uno\u00A0dos" never breaks, and is drawn with a plain space.
   double pair = text.layout("uno dos", "McLaren", 30).width;
-  auto nb = text.layout("uno\xC2\xA0" "dos tres", "McLaren", 30, pair + 4);
+  auto nb = text.layout(
+      "uno\xC2\xA0"
+      "dos tres",
+      "McLaren", 30, pair + 4);
   ASSERT_EQ(nb.lines.size(), 2u);
   EXPECT_EQ(nb.lines[0], "uno dos");
-  auto narrow = text.layout("uno\xC2\xA0" "dos uno dos", "McLaren", 30, pair * 0.8);
+  auto narrow = text.layout(
+      "uno\xC2\xA0"
+      "dos uno dos",
+      "McLaren", 30, pair * 0.8);
   EXPECT_EQ(narrow.lines[0].find("uno dos"), std::string::npos) << "too narrow: the pair breaks between letters";
 }
 

@@ -29,60 +29,70 @@ void drawMascot(Canvas& c, float cx, float cy, float r, const MascotPose& p) {
     for (int side : {-1, 1}) {
       float wx = cx + side * rx * 0.98f, wy = cy - ry * 0.15f - p.wing * r * 0.3f;
       float ang = side * (0.55f + p.wing * 0.45f);
-      shaded(c, Box::around(wx, wy, r * 0.55f, r * 0.55f),
-             [&](float x, float y) { return sd::turnedEllipse(x, y, wx, wy, r * 0.46f, r * 0.27f, ang); },
-             lighter(lavender, 0.2f), ol * 0.8f, false);
+      shaded(
+          c, Box::around(wx, wy, r * 0.55f, r * 0.55f),
+          [&](float x, float y) { return sd::turnedEllipse(x, y, wx, wy, r * 0.46f, r * 0.27f, ang); },
+          lighter(lavender, 0.2f), ol * 0.8f, false);
     }
   };
 
   // Antennae and feet behind the body.
   for (int side : {-1, 1}) {
     Pt a{cx + side * rx * 0.28f, cy - ry * 0.8f}, b{cx + side * rx * 0.48f, cy - ry * 1.32f};
-    fill(c, Box::around((a.x + b.x) / 2, (a.y + b.y) / 2, r * 0.4f, r * 0.4f),
-         [&](float x, float y) { return sd::capsule(x, y, a, b, r * 0.055f); }, Solid{darker(mascot, 0.35f)});
-    shaded(c, Box::around(b.x, b.y, r * 0.14f, r * 0.14f),
-           [&](float x, float y) { return sd::circle(x, y, b.x, b.y, r * 0.12f); }, pink, ol * 0.7f, false);
+    fill(
+        c, Box::around((a.x + b.x) / 2, (a.y + b.y) / 2, r * 0.4f, r * 0.4f),
+        [&](float x, float y) { return sd::capsule(x, y, a, b, r * 0.055f); }, Solid{darker(mascot, 0.35f)});
+    shaded(
+        c, Box::around(b.x, b.y, r * 0.14f, r * 0.14f),
+        [&](float x, float y) { return sd::circle(x, y, b.x, b.y, r * 0.12f); }, pink, ol * 0.7f, false);
     float fx = cx + side * rx * 0.38f, fy = cy + ry * 0.93f;
-    shaded(c, Box::around(fx, fy, r * 0.25f, r * 0.14f),
-           [&](float x, float y) { return sd::ellipse(x, y, fx, fy, r * 0.23f, r * 0.12f); }, darker(mascot, 0.15f),
-           ol * 0.7f, false);
+    shaded(
+        c, Box::around(fx, fy, r * 0.25f, r * 0.14f),
+        [&](float x, float y) { return sd::ellipse(x, y, fx, fy, r * 0.23f, r * 0.12f); }, darker(mascot, 0.15f),
+        ol * 0.7f, false);
   }
   if (p.wings && !p.back) drawWings();
 
-  shaded(c, body, [&](float x, float y) { return sd::ellipse(x, y, cx, cy, rx, ry); }, mascot, ol);
+  shaded(
+      c, body, [&](float x, float y) { return sd::ellipse(x, y, cx, cy, rx, ry); }, mascot, ol);
   if (!p.back) {
-    fill(c, Box::around(cx, cy + ry * 0.38f, rx * 0.6f, ry * 0.45f),
-         [&](float x, float y) { return sd::ellipse(x, y, cx, cy + ry * 0.4f, rx * 0.55f, ry * 0.42f); },
-         Solid{withAlpha(lighter(mascot, 0.55f), 0.8f)});
+    fill(
+        c, Box::around(cx, cy + ry * 0.38f, rx * 0.6f, ry * 0.45f),
+        [&](float x, float y) { return sd::ellipse(x, y, cx, cy + ry * 0.4f, rx * 0.55f, ry * 0.42f); },
+        Solid{withAlpha(lighter(mascot, 0.55f), 0.8f)});
     for (int side : {-1, 1}) {
       float ex = cx + side * rx * 0.36f, ey = cy - ry * 0.16f, er = r * 0.3f;
       auto eye = [&](float x, float y) { return sd::ellipse(x, y, ex, ey, er * 0.86f, er); };
       fill(c, Box::around(ex, ey, er, er), eye, Solid{white});
       float px = ex + p.lookX * er * 0.32f, py = ey + p.lookY * er * 0.35f;
-      fill(c, Box::around(px, py, er * 0.6f, er * 0.6f),
-           [&](float x, float y) { return sd::intersect(sd::circle(x, y, px, py, er * 0.55f), eye(x, y)); },
-           Solid{ink});
-      fill(c, Box::around(px, py, er, er),
-           [&](float x, float y) { return sd::circle(x, y, px - er * 0.22f, py - er * 0.28f, er * 0.17f); },
-           Solid{white});
+      fill(
+          c, Box::around(px, py, er * 0.6f, er * 0.6f),
+          [&](float x, float y) { return sd::intersect(sd::circle(x, y, px, py, er * 0.55f), eye(x, y)); }, Solid{ink});
+      fill(
+          c, Box::around(px, py, er, er),
+          [&](float x, float y) { return sd::circle(x, y, px - er * 0.22f, py - er * 0.28f, er * 0.17f); },
+          Solid{white});
       stroke(c, Box::around(ex, ey, er, er), eye, ol * 0.8f, Solid{ink});
       float chx = cx + side * rx * 0.64f, chy = cy + ry * 0.2f;
-      fill(c, Box::around(chx, chy, r * 0.15f, r * 0.1f),
-           [&](float x, float y) { return sd::ellipse(x, y, chx, chy, r * 0.13f, r * 0.08f); },
-           Solid{withAlpha(pink, 0.65f)});
+      fill(
+          c, Box::around(chx, chy, r * 0.15f, r * 0.1f),
+          [&](float x, float y) { return sd::ellipse(x, y, chx, chy, r * 0.13f, r * 0.08f); },
+          Solid{withAlpha(pink, 0.65f)});
     }
     float my = cy + ry * 0.16f;
-    fill(c, Box::around(cx, my + r * 0.2f, r * 0.3f, r * 0.3f),
-         [&](float x, float y) {
-           return p.smile ? sd::arc(x, y, cx, my, r * 0.2f, ol * 0.7f, 0.2f * pi, 0.8f * pi)
-                          : sd::circle(x, y, cx, my + r * 0.15f, r * 0.08f);
-         },
-         Solid{ink});
+    fill(
+        c, Box::around(cx, my + r * 0.2f, r * 0.3f, r * 0.3f),
+        [&](float x, float y) {
+          return p.smile ? sd::arc(x, y, cx, my, r * 0.2f, ol * 0.7f, 0.2f * pi, 0.8f * pi)
+                         : sd::circle(x, y, cx, my + r * 0.15f, r * 0.08f);
+        },
+        Solid{ink});
   } else {
     // Seen from behind: a lighter patch on the back and the wings in front.
-    fill(c, Box::around(cx, cy, rx, ry),
-         [&](float x, float y) { return sd::ellipse(x, y, cx, cy + ry * 0.1f, rx * 0.5f, ry * 0.55f); },
-         Solid{withAlpha(lighter(mascot, 0.35f), 0.6f)});
+    fill(
+        c, Box::around(cx, cy, rx, ry),
+        [&](float x, float y) { return sd::ellipse(x, y, cx, cy + ry * 0.1f, rx * 0.5f, ry * 0.55f); },
+        Solid{withAlpha(lighter(mascot, 0.35f), 0.6f)});
     if (p.wings) drawWings();
   }
 }
@@ -131,8 +141,10 @@ float iconDistance(Icon icon, float u, float v) {
     case Icon::ArrowRight:
       return sd::unite(sd::roundRect(u, v, -0.36f, -0.1f, 0.42f, 0.2f, 0.06f),
                        sd::polygon(u, v, {{0.0f, -0.3f}, {0.36f, 0.0f}, {0.0f, 0.3f}}) - 0.03f);
-    case Icon::ArrowLeft: return iconDistance(Icon::ArrowRight, -u, v);
-    case Icon::ArrowDown: return iconDistance(Icon::ArrowRight, v, u);
+    case Icon::ArrowLeft:
+      return iconDistance(Icon::ArrowRight, -u, v);
+    case Icon::ArrowDown:
+      return iconDistance(Icon::ArrowRight, v, u);
     case Icon::Share: {
       Pt a{0.22f, -0.25f}, b{-0.22f, 0}, d{0.22f, 0.25f};
       float dots = sd::unite(sd::circle(u, v, a.x, a.y, 0.11f),
@@ -141,11 +153,12 @@ float iconDistance(Icon icon, float u, float v) {
     }
     case Icon::Clock: {
       float ring = std::fabs(sd::circle(u, v, 0, 0, 0.34f)) - 0.05f;
-      float hands = sd::unite(sd::capsule(u, v, {0, 0}, {0, -0.22f}, 0.045f),
-                              sd::capsule(u, v, {0, 0}, {0.15f, 0.06f}, 0.045f));
+      float hands =
+          sd::unite(sd::capsule(u, v, {0, 0}, {0, -0.22f}, 0.045f), sd::capsule(u, v, {0, 0}, {0.15f, 0.06f}, 0.045f));
       return sd::unite(ring, hands);
     }
-    case Icon::Play: return sd::polygon(u, v, {{-0.16f, -0.28f}, {0.3f, 0.0f}, {-0.16f, 0.28f}}) - 0.04f;
+    case Icon::Play:
+      return sd::polygon(u, v, {{-0.16f, -0.28f}, {0.3f, 0.0f}, {-0.16f, 0.28f}}) - 0.04f;
     case Icon::Book: {
       float cover = sd::roundRect(u, v, -0.28f, -0.36f, 0.56f, 0.72f, 0.06f);
       float pages = sd::roundRect(u, v, -0.18f, 0.2f, 0.44f, 0.07f, 0.03f);
@@ -158,7 +171,8 @@ float iconDistance(Icon icon, float u, float v) {
       float right = sd::polygon(u, v, {{0.42f, -0.04f}, {0.02f, 0.04f}, {0.02f, 0.36f}, {0.42f, 0.27f}}) - 0.02f;
       float book = sd::unite(left, right);
       if (icon == Icon::ReadSelf) {
-        float eye = sd::subtract(sd::ellipse(u, v, 0, -0.25f, 0.24f, 0.12f), sd::ellipse(u, v, 0, -0.25f, 0.17f, 0.07f));
+        float eye =
+            sd::subtract(sd::ellipse(u, v, 0, -0.25f, 0.24f, 0.12f), sd::ellipse(u, v, 0, -0.25f, 0.17f, 0.07f));
         return sd::unite(book, sd::unite(eye, sd::circle(u, v, 0, -0.25f, 0.055f)));
       }
       float waves = sd::unite(sd::arc(u, v, 0, -0.08f, 0.16f, 0.035f, -0.78f * pi, -0.22f * pi),
@@ -174,7 +188,8 @@ float iconDistance(Icon icon, float u, float v) {
     case Icon::Bubble:
       return sd::unite(sd::ellipse(u, v, 0, -0.05f, 0.38f, 0.27f),
                        sd::polygon(u, v, {{-0.16f, 0.12f}, {-0.3f, 0.38f}, {0.04f, 0.18f}}) - 0.02f);
-    case Icon::Star: return sd::polygon(u, v, starPoints(0, 0.02f, 0.42f, 0.19f, 5)) - 0.03f;
+    case Icon::Star:
+      return sd::polygon(u, v, starPoints(0, 0.02f, 0.42f, 0.19f, 5)) - 0.03f;
     case Icon::Plus:
       return sd::unite(sd::capsule(u, v, {-0.26f, 0}, {0.26f, 0}, 0.09f),
                        sd::capsule(u, v, {0, -0.26f}, {0, 0.26f}, 0.09f));
@@ -200,16 +215,19 @@ float iconDistance(Icon icon, float u, float v) {
 }  // namespace
 
 void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, RGBA colour) {
-  fill(c, Box::around(cx, cy, s * 0.55f, s * 0.55f),
-       [&](float x, float y) { return iconDistance(icon, (x - cx) / s, (y - cy) / s) * s; }, Solid{colour});
+  fill(
+      c, Box::around(cx, cy, s * 0.55f, s * 0.55f),
+      [&](float x, float y) { return iconDistance(icon, (x - cx) / s, (y - cy) / s) * s; }, Solid{colour});
 }
 
 void drawBadge(Canvas& c, float cx, float cy, float r, RGBA base, Icon icon, RGBA iconColour) {
   float ol = std::max(1.5f, r * 0.05f);
   float rr = r * 0.9f;
-  shaded(c, Box::around(cx, cy, rr, rr), [&](float x, float y) { return sd::circle(x, y, cx, cy, rr); }, base, ol);
-  stroke(c, Box::around(cx, cy, rr, rr), [&](float x, float y) { return sd::circle(x, y, cx, cy, rr * 0.84f); },
-         ol * 0.7f, Solid{RGBA{1, 1, 1, 0.45f}});
+  shaded(
+      c, Box::around(cx, cy, rr, rr), [&](float x, float y) { return sd::circle(x, y, cx, cy, rr); }, base, ol);
+  stroke(
+      c, Box::around(cx, cy, rr, rr), [&](float x, float y) { return sd::circle(x, y, cx, cy, rr * 0.84f); }, ol * 0.7f,
+      Solid{RGBA{1, 1, 1, 0.45f}});
   drawIcon(c, icon, cx, cy + r * 0.05f, r * 1.15f, withAlpha(darker(base, 0.5f), 0.5f));
   drawIcon(c, icon, cx, cy, r * 1.15f, iconColour);
 }
@@ -218,21 +236,35 @@ void drawBadge(Canvas& c, float cx, float cy, float r, RGBA base, Icon icon, RGB
 
 void drawNumber(Canvas& c, const std::string& digits, float x, float y, float h, RGBA colour) {
   // Segments a..g of a seven-segment digit, plus a "+" as its own glyph.
-  static const std::array<const char*, 10> segs{"abcdef", "bc", "abged", "abgcd", "fgbc",
-                                                "afgcd", "afgedc", "abc", "abcdefg", "abcdfg"};
+  static const std::array<const char*, 10> segs{"abcdef", "bc",     "abged", "abgcd",   "fgbc",
+                                                "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
   float w = h * 0.5f, r = h * 0.085f, pen = x;
   for (char ch : digits) {
     std::vector<std::pair<Pt, Pt>> lines;
     float x0 = pen + r, x1 = pen + w - r, yt = y + r, ym = y + h / 2, yb = y + h - r;
     if (ch >= '0' && ch <= '9') {
       for (const char* s = segs[ch - '0']; *s; ++s) switch (*s) {
-          case 'a': lines.push_back({{x0, yt}, {x1, yt}}); break;
-          case 'b': lines.push_back({{x1, yt}, {x1, ym}}); break;
-          case 'c': lines.push_back({{x1, ym}, {x1, yb}}); break;
-          case 'd': lines.push_back({{x0, yb}, {x1, yb}}); break;
-          case 'e': lines.push_back({{x0, ym}, {x0, yb}}); break;
-          case 'f': lines.push_back({{x0, yt}, {x0, ym}}); break;
-          case 'g': lines.push_back({{x0, ym}, {x1, ym}}); break;
+          case 'a':
+            lines.push_back({{x0, yt}, {x1, yt}});
+            break;
+          case 'b':
+            lines.push_back({{x1, yt}, {x1, ym}});
+            break;
+          case 'c':
+            lines.push_back({{x1, ym}, {x1, yb}});
+            break;
+          case 'd':
+            lines.push_back({{x0, yb}, {x1, yb}});
+            break;
+          case 'e':
+            lines.push_back({{x0, ym}, {x0, yb}});
+            break;
+          case 'f':
+            lines.push_back({{x0, yt}, {x0, ym}});
+            break;
+          case 'g':
+            lines.push_back({{x0, ym}, {x1, ym}});
+            break;
         }
     } else if (ch == '+') {
       lines.push_back({{x0, ym}, {x1, ym}});
@@ -244,8 +276,9 @@ void drawNumber(Canvas& c, const std::string& digits, float x, float y, float h,
       return d;
     };
     Box box{pen, y, pen + w, y + h};
-    fill(c, box.grown(r), [&](float px, float py) { return dist(px, py) - r * 0.6f; },
-         Solid{withAlpha(darker(colour, 0.6f), colour.a)});
+    fill(
+        c, box.grown(r), [&](float px, float py) { return dist(px, py) - r * 0.6f; },
+        Solid{withAlpha(darker(colour, 0.6f), colour.a)});
     fill(c, box.grown(r), dist, Solid{colour});
     pen += w + h * 0.12f;
   }
@@ -254,10 +287,12 @@ void drawNumber(Canvas& c, const std::string& digits, float x, float y, float h,
 // ---------------------------------------------------------------- scenery
 
 void drawSparkle(Canvas& c, float cx, float cy, float r, RGBA colour) {
-  fill(c, Box::around(cx, cy, r * 2, r * 2), [&](float x, float y) { return sd::circle(x, y, cx, cy, r * 0.6f); },
-       Solid{withAlpha(colour, colour.a * 0.35f)}, r * 1.2f);
+  fill(
+      c, Box::around(cx, cy, r * 2, r * 2), [&](float x, float y) { return sd::circle(x, y, cx, cy, r * 0.6f); },
+      Solid{withAlpha(colour, colour.a * 0.35f)}, r * 1.2f);
   auto pts = starPoints(cx, cy, r, r * 0.35f, 4);
-  fill(c, bounds(pts), [&](float x, float y) { return sd::polygon(x, y, pts); }, Solid{colour});
+  fill(
+      c, bounds(pts), [&](float x, float y) { return sd::polygon(x, y, pts); }, Solid{colour});
 }
 
 namespace {
@@ -268,8 +303,9 @@ void hill(Canvas& c, float base, float amp, float freq, float phase, RGBA colour
   auto f = [&](float x) { return base + amp * std::sin(x / w * freq * 2 * pi + phase); };
   auto fd = [&](float x) { return amp * freq * 2 * pi / w * std::cos(x / w * freq * 2 * pi + phase); };
   Box box{0, base - amp - 2, w, float(c.height())};
-  fill(c, box, [&](float x, float y) { return (f(x) - y) / std::sqrt(1 + fd(x) * fd(x)); },
-       vertical(base - amp, lighter(colour, 0.15f), float(c.height()), darker(colour, 0.15f)));
+  fill(
+      c, box, [&](float x, float y) { return (f(x) - y) / std::sqrt(1 + fd(x) * fd(x)); },
+      vertical(base - amp, lighter(colour, 0.15f), float(c.height()), darker(colour, 0.15f)));
 }
 
 void cloud(Canvas& c, float cx, float cy, float s, float alpha) {
@@ -283,41 +319,52 @@ void cloud(Canvas& c, float cx, float cy, float s, float alpha) {
 }
 
 void tree(Canvas& c, float x, float ground, float s, RGBA leaves) {
-  fill(c, Box::around(x, ground - s * 0.4f, s * 0.2f, s * 0.5f),
-       [&](float px, float py) { return sd::roundRect(px, py, x - s * 0.08f, ground - s * 0.8f, s * 0.16f, s * 0.8f, s * 0.06f); },
-       Solid{palette::wood});
-  shaded(c, Box::around(x, ground - s, s * 0.55f, s * 0.5f),
-         [&](float px, float py) {
-           return sd::smoothUnite(sd::circle(px, py, x - s * 0.22f, ground - s * 0.88f, s * 0.3f),
-                                  sd::circle(px, py, x + s * 0.15f, ground - s * 1.05f, s * 0.36f), s * 0.1f);
-         },
-         leaves, std::max(1.f, s * 0.03f), false);
+  fill(
+      c, Box::around(x, ground - s * 0.4f, s * 0.2f, s * 0.5f),
+      [&](float px, float py) {
+        return sd::roundRect(px, py, x - s * 0.08f, ground - s * 0.8f, s * 0.16f, s * 0.8f, s * 0.06f);
+      },
+      Solid{palette::wood});
+  shaded(
+      c, Box::around(x, ground - s, s * 0.55f, s * 0.5f),
+      [&](float px, float py) {
+        return sd::smoothUnite(sd::circle(px, py, x - s * 0.22f, ground - s * 0.88f, s * 0.3f),
+                               sd::circle(px, py, x + s * 0.15f, ground - s * 1.05f, s * 0.36f), s * 0.1f);
+      },
+      leaves, std::max(1.f, s * 0.03f), false);
 }
 
 void flower(Canvas& c, float x, float y, float s, RGBA petals) {
   for (int k = 0; k < 5; ++k) {
     float a = k * 2 * pi / 5;
     float px = x + std::cos(a) * s * 0.5f, py = y + std::sin(a) * s * 0.5f;
-    fill(c, Box::around(px, py, s * 0.4f, s * 0.4f), [&](float qx, float qy) { return sd::circle(qx, qy, px, py, s * 0.35f); },
-         Solid{petals});
+    fill(
+        c, Box::around(px, py, s * 0.4f, s * 0.4f),
+        [&](float qx, float qy) { return sd::circle(qx, qy, px, py, s * 0.35f); }, Solid{petals});
   }
-  fill(c, Box::around(x, y, s * 0.4f, s * 0.4f), [&](float qx, float qy) { return sd::circle(qx, qy, x, y, s * 0.3f); },
-       Solid{palette::sun});
+  fill(
+      c, Box::around(x, y, s * 0.4f, s * 0.4f), [&](float qx, float qy) { return sd::circle(qx, qy, x, y, s * 0.3f); },
+      Solid{palette::sun});
 }
 
 void house(Canvas& c, float x, float ground, float s, RGBA walls, RGBA roof) {
   float ol = std::max(1.f, s * 0.025f);
-  shaded(c, Box{x - s * 0.4f, ground - s * 0.7f, x + s * 0.4f, ground},
-         [&](float px, float py) { return sd::roundRect(px, py, x - s * 0.38f, ground - s * 0.68f, s * 0.76f, s * 0.68f, s * 0.05f); },
-         walls, ol, false);
+  shaded(
+      c, Box{x - s * 0.4f, ground - s * 0.7f, x + s * 0.4f, ground},
+      [&](float px, float py) {
+        return sd::roundRect(px, py, x - s * 0.38f, ground - s * 0.68f, s * 0.76f, s * 0.68f, s * 0.05f);
+      },
+      walls, ol, false);
   std::vector<Pt> r{{x - s * 0.5f, ground - s * 0.62f}, {x, ground - s * 1.1f}, {x + s * 0.5f, ground - s * 0.62f}};
-  shaded(c, bounds(r), [&](float px, float py) { return sd::polygon(px, py, r) - s * 0.03f; }, roof, ol, false);
-  fill(c, Box{x - s * 0.3f, ground - s * 0.5f, x + s * 0.3f, ground},
-       [&](float px, float py) {
-         return sd::unite(sd::roundRect(px, py, x - s * 0.1f, ground - s * 0.38f, s * 0.2f, s * 0.38f, s * 0.08f),
-                          sd::roundRect(px, py, x + s * 0.14f, ground - s * 0.5f, s * 0.14f, s * 0.14f, s * 0.03f));
-       },
-       Solid{hex(0xFFE9A8)});
+  shaded(
+      c, bounds(r), [&](float px, float py) { return sd::polygon(px, py, r) - s * 0.03f; }, roof, ol, false);
+  fill(
+      c, Box{x - s * 0.3f, ground - s * 0.5f, x + s * 0.3f, ground},
+      [&](float px, float py) {
+        return sd::unite(sd::roundRect(px, py, x - s * 0.1f, ground - s * 0.38f, s * 0.2f, s * 0.38f, s * 0.08f),
+                         sd::roundRect(px, py, x + s * 0.14f, ground - s * 0.5f, s * 0.14f, s * 0.14f, s * 0.03f));
+      },
+      Solid{hex(0xFFE9A8)});
 }
 
 }  // namespace
@@ -328,21 +375,32 @@ void drawLandscape(Canvas& c, unsigned seed, bool night) {
   float w = float(c.width()), h = float(c.height()), s = std::min(w, h);
   RGBA skyTop = night ? palette::night : hex(0x8ECFF2);
   RGBA skyLow = night ? hex(0x9C86D6) : cream;
-  fill(c, Box{0, 0, w, h}, [](float, float) { return -10.f; }, vertical(0, skyTop, h * 0.75f, skyLow));
+  fill(
+      c, Box{0, 0, w, h}, [](float, float) { return -10.f; }, vertical(0, skyTop, h * 0.75f, skyLow));
   if (night) {
-    for (int i = 0; i < 40; ++i) drawSparkle(c, rng.range(0, w), rng.range(0, h * 0.55f), rng.range(s * 0.006f, s * 0.016f), RGBA{1, 1, 0.9f, 0.9f});
+    for (int i = 0; i < 40; ++i)
+      drawSparkle(c, rng.range(0, w), rng.range(0, h * 0.55f), rng.range(s * 0.006f, s * 0.016f),
+                  RGBA{1, 1, 0.9f, 0.9f});
     float mx = rng.range(w * 0.6f, w * 0.85f), my = h * 0.2f, mr = s * 0.09f;
-    fill(c, Box::around(mx, my, mr * 3, mr * 3), [&](float x, float y) { return sd::circle(x, y, mx, my, mr); },
-         Solid{RGBA{1, 1, 0.85f, 0.25f}}, mr * 1.5f);
-    fill(c, Box::around(mx, my, mr, mr),
-         [&](float x, float y) { return sd::subtract(sd::circle(x, y, mx, my, mr), sd::circle(x, y, mx + mr * 0.45f, my - mr * 0.25f, mr * 0.85f)); },
-         Solid{hex(0xFFF2B8)});
+    fill(
+        c, Box::around(mx, my, mr * 3, mr * 3), [&](float x, float y) { return sd::circle(x, y, mx, my, mr); },
+        Solid{RGBA{1, 1, 0.85f, 0.25f}}, mr * 1.5f);
+    fill(
+        c, Box::around(mx, my, mr, mr),
+        [&](float x, float y) {
+          return sd::subtract(sd::circle(x, y, mx, my, mr),
+                              sd::circle(x, y, mx + mr * 0.45f, my - mr * 0.25f, mr * 0.85f));
+        },
+        Solid{hex(0xFFF2B8)});
   } else {
     float sx = rng.range(w * 0.1f, w * 0.3f), sy = h * 0.18f, sr = s * 0.08f;
-    fill(c, Box::around(sx, sy, sr * 3, sr * 3), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); },
-         Solid{withAlpha(sun, 0.35f)}, sr * 1.5f);
-    fill(c, Box::around(sx, sy, sr, sr), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); }, Solid{sun});
-    for (int i = 0; i < 4; ++i) cloud(c, rng.range(0, w), rng.range(h * 0.08f, h * 0.35f), rng.range(s * 0.08f, s * 0.14f), 0.85f);
+    fill(
+        c, Box::around(sx, sy, sr * 3, sr * 3), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); },
+        Solid{withAlpha(sun, 0.35f)}, sr * 1.5f);
+    fill(
+        c, Box::around(sx, sy, sr, sr), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); }, Solid{sun});
+    for (int i = 0; i < 4; ++i)
+      cloud(c, rng.range(0, w), rng.range(h * 0.08f, h * 0.35f), rng.range(s * 0.08f, s * 0.14f), 0.85f);
   }
   RGBA g = night ? hex(0x5E8C7A) : grass;
   hill(c, h * 0.62f, h * 0.05f, rng.range(1, 2.5f), rng.range(0, 6), lighter(g, 0.25f));
@@ -361,14 +419,14 @@ struct CostumeColours {
 const std::array<CostumeColours, 3>& costumePalettes(int type) {
   using namespace palette;
   static const std::array<std::array<CostumeColours, 3>, 8> table{{
-      {{{hex(0xC48B5C), peach, cream}, {hex(0xE8E4DA), pink, hex(0xFFFFFF)}, {hex(0x8C6A50), peach, sun}}},       // bear
-      {{{orange, cream, pink}, {grey, pink, white}, {hex(0x4A4A62), pink, sun}}},                                  // cat
-      {{{white, pink, lavender}, {hex(0xE0D3C0), pink, mint}, {lavender, pink, white}}},                            // bunny
-      {{{hex(0xEDEFF5), blue, red}, {hex(0xEDEFF5), orange, blue}, {hex(0xEDEFF5), purple, mint}}},                // astronaut
-      {{{purple, gold, red}, {red, gold, blue}, {blue, gold, pink}}},                                               // royal
-      {{{red, hex(0x3A3550), white}, {blue, hex(0x3A3550), sun}, {green, hex(0x3A3550), white}}},                  // pirate
-      {{{blue, sun, purple}, {purple, sun, mint}, {hex(0x3C3F7A), gold, pink}}},                                    // wizard
-      {{{green, sun, orange}, {hex(0x7AC6E8), orange, mint}, {hex(0xF49AC2), purple, sun}}},                        // dino
+      {{{hex(0xC48B5C), peach, cream}, {hex(0xE8E4DA), pink, hex(0xFFFFFF)}, {hex(0x8C6A50), peach, sun}}},  // bear
+      {{{orange, cream, pink}, {grey, pink, white}, {hex(0x4A4A62), pink, sun}}},                            // cat
+      {{{white, pink, lavender}, {hex(0xE0D3C0), pink, mint}, {lavender, pink, white}}},                     // bunny
+      {{{hex(0xEDEFF5), blue, red}, {hex(0xEDEFF5), orange, blue}, {hex(0xEDEFF5), purple, mint}}},  // astronaut
+      {{{purple, gold, red}, {red, gold, blue}, {blue, gold, pink}}},                                // royal
+      {{{red, hex(0x3A3550), white}, {blue, hex(0x3A3550), sun}, {green, hex(0x3A3550), white}}},    // pirate
+      {{{blue, sun, purple}, {purple, sun, mint}, {hex(0x3C3F7A), gold, pink}}},                     // wizard
+      {{{green, sun, orange}, {hex(0x7AC6E8), orange, mint}, {hex(0xF49AC2), purple, sun}}},         // dino
   }};
   return table[type];
 }
@@ -419,7 +477,9 @@ void drawCostume(Canvas& c, int n, bool maskOnly) {
         return sd::polygon(u, v, {{22, 58}, {60, 20}, {100, 10}, {140, 20}, {178, 58}, {100, 44}}) - 4;
       });
       break;
-    case 6: extras.push_back([](float u, float v) { return sd::polygon(u, v, {{44, 52}, {110, 2}, {156, 52}}) - 4; }); break;
+    case 6:
+      extras.push_back([](float u, float v) { return sd::polygon(u, v, {{44, 52}, {110, 2}, {156, 52}}) - 4; });
+      break;
     case 7:
       for (int i = 0; i < 5; ++i) {
         float a = pi * (1.15f + i * 0.175f);
@@ -439,7 +499,8 @@ void drawCostume(Canvas& c, int n, bool maskOnly) {
   auto px = [&](auto&& f) { return [&, f](float x, float y) { return f(U(x), V(y)) * k; }; };
 
   if (maskOnly) {
-    fill(c, all, [](float, float) { return -10.f; }, Solid{RGBA{0, 0, 0, 1}});
+    fill(
+        c, all, [](float, float) { return -10.f; }, Solid{RGBA{0, 0, 0, 1}});
     // Grown by the outline's half width so that the mask covers every painted pixel.
     fill(c, all, px([&](float u, float v) { return silhouette(u, v) - 1.6f; }), Solid{RGBA{1, 1, 1, 1}});
     return;
@@ -482,7 +543,8 @@ void drawCostume(Canvas& c, int n, bool maskOnly) {
         fill(c, all, px([pts](float u, float v) { return sd::polygon(u, v, pts); }), Solid{col.accent});
       }
       break;
-    default: break;
+    default:
+      break;
   }
   // The face opening: a rim, then a transparent hole.
   stroke(c, all, px(face), 3 * k, Solid{darker(col.main, 0.35f)});
@@ -524,9 +586,10 @@ Canvas drawStoryCover(const std::string& storyId, int width, int height) {
   float w = float(width), h = float(height);
   uint32_t hsh = hashText(storyId);
   const RGBA bands[] = {palette::pink, palette::lavender, palette::mint, palette::peach};
-  shaded(c, Box{w * 0.08f, h * 0.74f, w * 0.92f, h * 0.94f},
-         [&](float x, float y) { return sd::roundRect(x, y, w * 0.08f, h * 0.76f, w * 0.84f, h * 0.16f, h * 0.06f); },
-         bands[hsh % 4], std::max(1.f, h * 0.008f));
+  shaded(
+      c, Box{w * 0.08f, h * 0.74f, w * 0.92f, h * 0.94f},
+      [&](float x, float y) { return sd::roundRect(x, y, w * 0.08f, h * 0.76f, w * 0.84f, h * 0.16f, h * 0.06f); },
+      bands[hsh % 4], std::max(1.f, h * 0.008f));
   for (int i = 0; i < 3; ++i) drawSparkle(c, w * (0.3f + 0.2f * i), h * 0.84f, h * 0.03f, palette::white);
   return c;
 }

@@ -20,25 +20,27 @@ inline const RGBA sky = hex(0x9ED8F5), lavender = hex(0xC3B4F2), mint = hex(0x9F
 template <class Sdf>
 void shaded(Canvas& c, Box box, Sdf&& sdf, RGBA base, float outline, bool shadow = true) {
   if (shadow)
-    fill(c, box.grown(outline * 3), [&](float x, float y) { return sdf(x, y - outline * 1.2f); },
-         Solid{RGBA{0.1f, 0.08f, 0.25f, 0.22f * base.a}}, outline * 2.5f);
+    fill(
+        c, box.grown(outline * 3), [&](float x, float y) { return sdf(x, y - outline * 1.2f); },
+        Solid{RGBA{0.1f, 0.08f, 0.25f, 0.22f * base.a}}, outline * 2.5f);
   fill(c, box, sdf, vertical(box.y0, lighter(base, 0.28f), box.y1, darker(base, 0.1f)));
   float h = box.y1 - box.y0, w = box.x1 - box.x0;
-  fill(c, box,
-       [&](float x, float y) {
-         return sd::intersect(sdf(x, y) + outline * 1.5f,
-                              sd::ellipse(x, y, box.x0 + w * 0.4f, box.y0 + h * 0.22f, w * 0.38f, h * 0.2f));
-       },
-       Solid{RGBA{1, 1, 1, 0.3f * base.a}});
+  fill(
+      c, box,
+      [&](float x, float y) {
+        return sd::intersect(sdf(x, y) + outline * 1.5f,
+                             sd::ellipse(x, y, box.x0 + w * 0.4f, box.y0 + h * 0.22f, w * 0.38f, h * 0.2f));
+      },
+      Solid{RGBA{1, 1, 1, 0.3f * base.a}});
   if (outline > 0) stroke(c, box, sdf, outline, Solid{withAlpha(darker(base, 0.42f), base.a)});
 }
 
 // What a mascot drawing looks like.
 struct MascotPose {
-  float wing = 0;        // -1 (down) .. 1 (up)
-  float squash = 0;      // -0.1 (tall) .. 0.1 (wide)
+  float wing = 0;              // -1 (down) .. 1 (up)
+  float squash = 0;            // -0.1 (tall) .. 0.1 (wide)
   float lookX = 0, lookY = 0;  // pupils, -1..1
-  bool back = false;     // seen from behind
+  bool back = false;           // seen from behind
   bool wings = true;
   bool smile = true;
 };
@@ -46,8 +48,28 @@ struct MascotPose {
 void drawMascot(Canvas& c, float cx, float cy, float r, const MascotPose& pose = {});
 
 enum class Icon {
-  Check, Cross, Question, House, Gear, Lock, ArrowLeft, ArrowRight, ArrowDown, Share, Clock, Play, Book,
-  ReadSelf, ReadAloud, Bulb, Bubble, Star, Plus, BackCurve, Menu, Heart
+  Check,
+  Cross,
+  Question,
+  House,
+  Gear,
+  Lock,
+  ArrowLeft,
+  ArrowRight,
+  ArrowDown,
+  Share,
+  Clock,
+  Play,
+  Book,
+  ReadSelf,
+  ReadAloud,
+  Bulb,
+  Bubble,
+  Star,
+  Plus,
+  BackCurve,
+  Menu,
+  Heart
 };
 // A glyph centred at (cx, cy), `s` across.
 void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, RGBA colour);

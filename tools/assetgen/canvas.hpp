@@ -104,7 +104,8 @@ void fill(Canvas& c, Box box, Sdf&& sdf, Paint&& paint, float soft = 1) {
 // Strokes the edge of `sdf` with a band of `width` pixels centred on it.
 template <class Sdf, class Paint>
 void stroke(Canvas& c, Box box, Sdf&& sdf, float width, Paint&& paint) {
-  fill(c, box.grown(width), [&](float x, float y) { return std::fabs(sdf(x, y)) - width / 2; }, paint);
+  fill(
+      c, box.grown(width), [&](float x, float y) { return std::fabs(sdf(x, y)) - width / 2; }, paint);
 }
 
 // Removes what lies inside `sdf` (transparent holes).

@@ -1,13 +1,13 @@
 #include "tools/assetgen/encode.hpp"
 
-#include "engine/render/image_file.hpp"
-
 #include <lame/lame.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+
+#include "engine/render/image_file.hpp"
 
 namespace assetgen {
 

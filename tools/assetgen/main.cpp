@@ -23,11 +23,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--manifest") manifestPath = value();
-    else if (a == "--out") outDir = value();
-    else if (a == "--stamp") stamp = value();
-    else if (a == "--only") only = value();
-    else if (a == "--jobs") jobs = std::max(1, std::atoi(value().c_str()));
+    if (a == "--manifest")
+      manifestPath = value();
+    else if (a == "--out")
+      outDir = value();
+    else if (a == "--stamp")
+      stamp = value();
+    else if (a == "--only")
+      only = value();
+    else if (a == "--jobs")
+      jobs = std::max(1, std::atoi(value().c_str()));
     else {
       std::fprintf(stderr, "usage: assetgen --manifest FILE --out DIR [--jobs N] [--only NAME] [--stamp FILE]\n");
       return 2;
@@ -46,7 +51,8 @@ int main(int argc, char** argv) {
   for (auto& e : m.entries) {
     if (e.external() || (!only.empty() && e.name != only)) continue;
     if (!assetgen::knownRecipe(e)) {
-      std::fprintf(stderr, "%s:%d: %s: unknown recipe '%s'\n", manifestPath.c_str(), e.line, e.name.c_str(), e.recipe.c_str());
+      std::fprintf(stderr, "%s:%d: %s: unknown recipe '%s'\n", manifestPath.c_str(), e.line, e.name.c_str(),
+                   e.recipe.c_str());
       return 1;
     }
     work.push_back(e);

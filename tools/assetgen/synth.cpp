@@ -26,12 +26,17 @@ const std::vector<Partial>& partials(Voice v) {
     return p;
   }();
   switch (v) {
-    case Voice::Sine: return sine;
-    case Voice::Bell: return bell;
-    case Voice::Pluck: return pluck;
-    case Voice::Soft: return soft;
+    case Voice::Sine:
+      return sine;
+    case Voice::Bell:
+      return bell;
+    case Voice::Pluck:
+      return pluck;
+    case Voice::Soft:
+      return soft;
     case Voice::Buzz:
-    case Voice::Vowel: return buzz;
+    case Voice::Vowel:
+      return buzz;
   }
   return sine;
 }
@@ -153,7 +158,11 @@ void musicLoop(Track& t, Voice lead, Voice pad, const std::vector<std::vector<do
 const std::map<std::string, SoundDef>& recipes() {
   static const std::map<std::string, SoundDef> table{
       // ---- interface ----
-      {"award", {1.6, [](Track& t) { melody(t, Voice::Bell, {{3, 1}, {7, 1}, {10, 1}, {15, 3}}, 0, 0.12, 0.6); }}},
+      {"award",
+       {1.6,
+        [](Track& t) {
+          melody(t, Voice::Bell, {{3, 1}, {7, 1}, {10, 1}, {15, 3}}, 0, 0.12, 0.6);
+        }}},
       {"bell", {0.35, [](Track& t) { t.note(Voice::Bell, pitch(15), 0, 0.35, 0.7); }}},
       {"till",
        {0.45,
@@ -183,7 +192,9 @@ const std::map<std::string, SoundDef>& recipes() {
         }}},
       {"expired",
        {1.2,
-        [](Track& t) { melody(t, Voice::Soft, {{7, 1}, {6, 1}, {5, 1}, {4, 3}}, 0, 0.18, 0.5); }}},
+        [](Track& t) {
+          melody(t, Voice::Soft, {{7, 1}, {6, 1}, {5, 1}, {4, 3}}, 0, 0.18, 0.5);
+        }}},
       {"tick",
        {0.06,
         [](Track& t) {
@@ -191,13 +202,15 @@ const std::map<std::string, SoundDef>& recipes() {
           t.noise(0, 0.02, 0.4, 0.9);
         }}},
       {"the-end",
-       {3.6, [](Track& t) {
+       {3.6,
+        [](Track& t) {
           melody(t, Voice::Pluck, {{0, 1}, {4, 1}, {7, 1}, {9, 1}, {7, 2}, {4, 1}, {5, 1}, {2, 1}, {0, 4}}, 0, 0.22,
                  0.5);
           chord(t, Voice::Soft, {-12, -5, 0}, 2.2, 1.4, 0.2);
         }}},
       {"colorin-colorado",
-       {3.6, [](Track& t) {
+       {3.6,
+        [](Track& t) {
           melody(t, Voice::Bell, {{7, 1}, {5, 1}, {4, 1}, {5, 1}, {7, 2}, {12, 1}, {11, 1}, {7, 1}, {12, 4}}, 0, 0.22,
                  0.45);
           chord(t, Voice::Soft, {-5, 0, 4}, 2.2, 1.4, 0.2);
@@ -242,17 +255,22 @@ const std::map<std::string, SoundDef>& recipes() {
           for (int i = 0; i < 6; ++i) t.noise(i * 0.16, 0.1, 0.5, 0.3, 0, 10 + i);
         }}},
       {"buzzing-bee", {1.2, [](Track& t) { t.note(Voice::Buzz, pitch(-14), 0, 1.15, 0.5, 1.05, 0.02); }}},
-      {"catched-bee-buzz",
-       {0.8, [](Track& t) { t.note(Voice::Buzz, pitch(-10), 0, 0.75, 0.6, 1.6, 0.08); }}},
+      {"catched-bee-buzz", {0.8, [](Track& t) { t.note(Voice::Buzz, pitch(-10), 0, 0.75, 0.6, 1.6, 0.08); }}},
       {"butterfly",
        {1.2,
         [](Track& t) {
           for (int i = 0; i < 6; ++i) t.note(Voice::Bell, pitch(24 + (i % 3) * 4), i * 0.17, 0.4, 0.3);
         }}},
       {"butterfly-catch",
-       {0.6, [](Track& t) { melody(t, Voice::Bell, {{19, 1}, {24, 2}}, 0, 0.1, 0.5); }}},
+       {0.6,
+        [](Track& t) {
+          melody(t, Voice::Bell, {{19, 1}, {24, 2}}, 0, 0.1, 0.5);
+        }}},
       {"butterfly-end",
-       {1.4, [](Track& t) { melody(t, Voice::Bell, {{12, 1}, {16, 1}, {19, 1}, {24, 3}}, 0, 0.15, 0.5); }}},
+       {1.4,
+        [](Track& t) {
+          melody(t, Voice::Bell, {{12, 1}, {16, 1}, {19, 1}, {24, 3}}, 0, 0.15, 0.5);
+        }}},
       {"door-opening", {1.2, [](Track& t) { t.note(Voice::Buzz, pitch(-24), 0, 1.1, 0.4, 1.5, 0.2); }}},
       {"door-closing",
        {0.6,
@@ -270,31 +288,76 @@ const std::map<std::string, SoundDef>& recipes() {
       {"swirl-flush", {2.0, [](Track& t) { t.noise(0, 2.0, 0.8, 0.1, 0.6, 7); }}},
       // ---- music loops ----
       {"music-happy",
-       {8.0, [](Track& t) {
+       {8.0,
+        [](Track& t) {
           musicLoop(t, Voice::Pluck, Voice::Soft, {{-9, -5, -2}, {-14, -10, -7}, {-12, -9, -5}, {-7, -3, 0}},
-                    {{3, 1}, {7, 1}, {10, 1}, {7, 1}, {5, 1}, {3, 1}, {5, 2}, {3, 1}, {7, 1}, {10, 1}, {12, 1},
-                     {10, 2}, {7, 2}, {3, 1}, {5, 1}, {7, 1}, {5, 1}, {3, 4}},
+                    {{3, 1},
+                     {7, 1},
+                     {10, 1},
+                     {7, 1},
+                     {5, 1},
+                     {3, 1},
+                     {5, 2},
+                     {3, 1},
+                     {7, 1},
+                     {10, 1},
+                     {12, 1},
+                     {10, 2},
+                     {7, 2},
+                     {3, 1},
+                     {5, 1},
+                     {7, 1},
+                     {5, 1},
+                     {3, 4}},
                     0.5, 0.12);
         }}},
       {"music-box",
-       {8.0, [](Track& t) {
+       {8.0,
+        [](Track& t) {
           musicLoop(t, Voice::Bell, Voice::Soft, {{-12, -8, -5}, {-7, -3, 0}, {-10, -7, -3}, {-12, -8, -5}},
-                    {{15, 1}, {19, 1}, {22, 1}, {19, 1}, {24, 2}, {22, 2}, {20, 1}, {19, 1}, {17, 1}, {15, 1},
-                     {17, 4}, {15, 1}, {19, 1}, {22, 1}, {27, 1}, {24, 4}},
+                    {{15, 1},
+                     {19, 1},
+                     {22, 1},
+                     {19, 1},
+                     {24, 2},
+                     {22, 2},
+                     {20, 1},
+                     {19, 1},
+                     {17, 1},
+                     {15, 1},
+                     {17, 4},
+                     {15, 1},
+                     {19, 1},
+                     {22, 1},
+                     {27, 1},
+                     {24, 4}},
                     0.5, 0.08);
         }}},
       {"music-festive",
-       {8.0, [](Track& t) {
+       {8.0,
+        [](Track& t) {
           musicLoop(t, Voice::Bell, Voice::Soft, {{-9, -5, -2}, {-4, 0, 3}, {-7, -3, 0}, {-9, -5, -2}},
-                    {{12, 1}, {12, 1}, {12, 2}, {12, 1}, {12, 1}, {12, 2}, {12, 1}, {15, 1}, {8, 1.5}, {10, 0.5},
-                     {12, 4}, {13, 1}, {13, 1}, {13, 2}},
+                    {{12, 1},
+                     {12, 1},
+                     {12, 2},
+                     {12, 1},
+                     {12, 1},
+                     {12, 2},
+                     {12, 1},
+                     {15, 1},
+                     {8, 1.5},
+                     {10, 0.5},
+                     {12, 4},
+                     {13, 1},
+                     {13, 1},
+                     {13, 2}},
                     0.5, 0.1);
         }}},
       {"music-waters",
-       {10.0, [](Track& t) {
+       {10.0,
+        [](Track& t) {
           musicLoop(t, Voice::Soft, Voice::Soft, {{-12, -5, 2}, {-10, -3, 4}, {-12, -5, 2}, {-14, -7, 0}, {-12, -5, 2}},
-                    {{14, 2}, {-200, 2}, {12, 2}, {-200, 2}, {9, 4}, {7, 2}, {-200, 2}, {9, 4}},
-                    0.5, 0.12);
+                    {{14, 2}, {-200, 2}, {12, 2}, {-200, 2}, {9, 4}, {7, 2}, {-200, 2}, {9, 4}}, 0.5, 0.12);
           for (int i = 0; i < 12; ++i) t.note(Voice::Sine, pitch(20 + (i * 7) % 12), 0.4 + i * 0.8, 0.15, 0.12, 2);
           t.noise(0, 10.0, 0.06, 0.25, 0, 11);
         }}},

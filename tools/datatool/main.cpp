@@ -37,7 +37,7 @@ int usage() {
   std::fputs(
       "usage: zorpidata stamp TABLE.json OUTPUT\n"
       "       zorpidata verify FILE...\n"
-      "       zorpidata catalogue --records DIR --out ARCHIVE [--plain-covers]\n",
+      "       zorpidata catalogue --records DIR --out ARCHIVE [--version V] [--plain-covers]\n",
       stderr);
   return 2;
 }
@@ -78,13 +78,13 @@ std::optional<std::string> drawnCover(const std::string& tmpDir, const std::stri
   return bytes;
 }
 
-int catalogue(const std::string& records, const std::string& out, bool plain) {
+int catalogue(const std::string& records, const std::string& out, const std::string& version, bool plain) {
   const std::string tmp = out + ".covers";
   std::filesystem::create_directories(tmp);
   zorpi::CoverMaker covers = zorpi::plainCover;
   if (!plain)
     covers = [&tmp](const std::string& id, bool en, std::string& err) { return drawnCover(tmp, id, en, err); };
-  auto result = zorpi::buildCatalogueArchive(out, records, stampKey(), zorpi::kShippedLibraryVersion, covers);
+  auto result = zorpi::buildCatalogueArchive(out, records, stampKey(), version, covers);
   std::filesystem::remove_all(tmp);
   for (auto& w : result.warnings) std::fprintf(stderr, "%s\n", w.c_str());
   if (!result.ok) return std::fprintf(stderr, "zorpidata: %s\n", result.error.c_str()), 1;
@@ -100,16 +100,17 @@ int main(int argc, char** argv) {
   if (args[0] == "stamp" && args.size() == 3) return stamp(args[1], args[2]);
   if (args[0] == "verify" && args.size() >= 2) return verify({args.begin() + 1, args.end()});
   if (args[0] == "catalogue") {
-    std::string records, out;
+    std::string records, out, version = zorpi::kShippedLibraryVersion;
     bool plain = false;
     for (size_t i = 1; i < args.size(); ++i) {
       if (args[i] == "--records" && i + 1 < args.size()) records = args[++i];
       else if (args[i] == "--out" && i + 1 < args.size()) out = args[++i];
+      else if (args[i] == "--version" && i + 1 < args.size()) version = args[++i];
       else if (args[i] == "--plain-covers") plain = true;
       else return usage();
     }
     if (records.empty() || out.empty()) return usage();
-    return catalogue(records, out, plain);
+    return catalogue(records, out, version, plain);
   }
   return usage();
 }
