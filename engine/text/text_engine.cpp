@@ -9,9 +9,18 @@ namespace {
 
 const std::string kNoBreakSpace = "\xC2\xA0";
 
-std::string spacesForNoBreak(std::string s) {
-  for (size_t p; (p = s.find(kNoBreakSpace)) != std::string::npos;) s.replace(p, 2, " ");
-  return s;
+std::string spacesForNoBreak(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, kNoBreakSpace.size(), kNoBreakSpace) == 0) {
+      out += ' ';
+      i += kNoBreakSpace.size() - 1;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
 }
 
 std::vector<std::string> split(const std::string& s, char sep) {

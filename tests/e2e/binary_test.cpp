@@ -10,7 +10,9 @@ using testsupport::TempDir;
 
 namespace {
 std::vector<std::string> baseArgs(const TempDir& t) {
-  return {"--headless", "--resource-dir", ZC_RESOURCE_DIR, "--data-dir", t.str("docs"), "--temp-dir", t.str("tmp")};
+  // Nothing listens on port 1: the probe answers "not connected" at once.
+  return {"--headless", "--resource-dir", ZC_RESOURCE_DIR, "--data-dir", t.str("docs"), "--temp-dir", t.str("tmp"),
+          "--set", "probeUrl=http://127.0.0.1:1/probe"};
 }
 }  // namespace
 
@@ -29,7 +31,8 @@ TEST(Binary, HeadlessRunWithScriptWritesStateDump) {
   ASSERT_EQ(r.status, 0) << r.output;
   auto j = readJson(t.str("state.json"));
   ASSERT_TRUE(j.is_object()) << r.output;
-  EXPECT_EQ(j["scene"], "startingSplash");
+  EXPECT_EQ(j["scene"], "starting");  // offline start, waiting for the main menu
+  EXPECT_EQ(j["globalState"]["networkConnected"], false);
   EXPECT_EQ(j["frame"], 72);  // 3 s at 24 frames a second
   EXPECT_DOUBLE_EQ(j["appMs"].get<double>(), 3000.0);
   EXPECT_TRUE(j["scriptErrors"].empty());

@@ -28,6 +28,8 @@ TEST(AppLinks, TheScriptWordOpenHandsTheLinkToTheReferralRequest) {
   opts.resourceDir = ZC_RESOURCE_DIR;
   opts.scriptFile = (dir / "script.txt").string();
   opts.frames = 48;
+  // The probe asks the same loopback server: any answer means connected.
+  opts.settings.emplace_back("probeUrl", service.url("/probe"));
   zorpi::AppShell shell(opts);
   std::string error;
   int status = 0;
@@ -39,9 +41,13 @@ TEST(AppLinks, TheScriptWordOpenHandsTheLinkToTheReferralRequest) {
   shell.run();
   engine::setLogSilenced(false);
 
-  ASSERT_EQ(service.requestCount(), 1u);
+  // Besides the probe and the start-up's id check, exactly one referral request.
   std::string address = ctx.state.zorpiBaseUrl + "referral/zcUser/ABC";
-  EXPECT_EQ(service.requests()[0].path,
+  std::vector<std::string> referrals;
+  for (auto& r : service.requests())
+    if (r.path.rfind("/zorpicuentos/referral/", 0) == 0) referrals.push_back(r.path);
+  ASSERT_EQ(referrals.size(), 1u);
+  EXPECT_EQ(referrals[0],
             "/zorpicuentos/referral/zcUser/ABC/" + engine::sha1Hex(ctx.rt.settings.get("requestSalt") + address));
 }
 
