@@ -295,7 +295,10 @@ void StartingScene::finishCatalogueUpdate(const std::string& version) {
   auto oldList = getZorpiLibrary(ctx_, "storiesList", oldVersion);
   auto newList = getZorpiLibrary(ctx_, "storiesList", version);
   if (!newList) {
+    // Kept, the archive would count as downloaded and the next start would
+    // never fetch a good one again.
     engine::logLine("catalogue update: " + version + " holds no readable catalogue");
+    files.remove(archive, engine::BaseDir::Documents);
     endUpdatesCheck();
     return;
   }

@@ -140,6 +140,16 @@ bool Mixer::rampGain(Channel& c, float* gain, int n) {
   return stopNow;
 }
 
+bool Mixer::loopOrFinish(Channel& c, int number, bool& rewound) {
+  if (c.loopsLeft != 0 && !rewound && c.src->seek(0)) {
+    if (c.loopsLeft > 0) --c.loopsLeft;
+    rewound = true;
+    return true;
+  }
+  finish(c, number, true);
+  return false;
+}
+
 int Mixer::produce(Channel& c, int number, float* buf, int n) {
   int got = 0;
   bool rewound = false;  // guards against a source that yields nothing after a rewind
@@ -151,12 +161,7 @@ int Mixer::produce(Channel& c, int number, float* buf, int n) {
     }
     bool atEnd = c.src->length() >= 0 && c.src->position() >= c.src->length();
     if (atEnd) {
-      if (c.loopsLeft != 0 && !rewound && c.src->seek(0)) {
-        if (c.loopsLeft > 0) --c.loopsLeft;
-        rewound = true;
-        continue;
-      }
-      finish(c, number, true);
+      if (loopOrFinish(c, number, rewound)) continue;
       break;
     }
     if (got == n) break;
@@ -168,12 +173,7 @@ int Mixer::produce(Channel& c, int number, float* buf, int n) {
     if (r > 0) rewound = false;
     if (r < want && c.limitLeft != 0) {
       // The file ended before its stated length (or never stated one).
-      if (c.loopsLeft != 0 && !rewound && c.src->seek(0)) {
-        if (c.loopsLeft > 0) --c.loopsLeft;
-        rewound = true;
-        continue;
-      }
-      finish(c, number, true);
+      if (loopOrFinish(c, number, rewound)) continue;
       break;
     }
   }

@@ -101,6 +101,9 @@ class Mixer {
   void finish(Channel& c, int number, bool completed);
   // Reads up to n frames of c into buf, following loops and the limit; ends c when done.
   int produce(Channel& c, int number, float* buf, int n);
+  // At the end of c's source: starts it again while loops are left (true), else ends c (false).
+  // `rewound` guards against a source that yields nothing after a rewind.
+  bool loopOrFinish(Channel& c, int number, bool& rewound);
   // Fills gain[0..n) with c's volume frame by frame, advancing its fade; true if the fade asked to stop.
   bool rampGain(Channel& c, float* gain, int n);
 

@@ -56,9 +56,10 @@ class Display {
   // Every live sprite is stepped once a frame.
   void stepSprites(double nowMs);
 
- private:
+  // Puts an object into `parent`, or into the stage's overlay without one.
   void place(Group* parent, const ObjectPtr& o);
 
+ private:
   ContentArea& area_;
   Stage stage_;
   PathResolver resolve_;

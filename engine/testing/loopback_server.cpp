@@ -1,18 +1,6 @@
 #include "engine/testing/loopback_server.hpp"
 
-// The packaged cpp-httplib is a compiled library built with these features;
-// its classes must be seen with the same layout.
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT 1
-#endif
-#ifndef CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT 1
-#endif
-#ifndef CPPHTTPLIB_BROTLI_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT 1
-#endif
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -24,6 +12,8 @@
 #include <map>
 #include <mutex>
 #include <thread>
+
+#include "engine/net/cpp_httplib.hpp"
 
 namespace engine {
 namespace {

@@ -2,16 +2,9 @@
 
 #include "engine/runtime.hpp"
 #include "engine/widgets/press_animation.hpp"
+#include "engine/widgets/widget_parts.hpp"
 
 namespace engine {
-
-namespace {
-ObjectPtr picture(Display& d, Group* parent, const std::string& file, BaseDir dir, double w, double h) {
-  if (file.empty()) return nullptr;
-  if (w > 0 && h > 0) return d.newImageRect(parent, file, dir, w, h);
-  return d.newImage(parent, file, dir);
-}
-}  // namespace
 
 std::shared_ptr<WidgetButton> WidgetButton::create(Runtime& rt, Group* parent, ButtonOptions opts) {
   std::shared_ptr<WidgetButton> b(new WidgetButton(rt));
@@ -19,8 +12,8 @@ std::shared_ptr<WidgetButton> WidgetButton::create(Runtime& rt, Group* parent, B
   b->opts_ = std::move(opts);
   const ButtonOptions& o = b->opts_;
   Display& d = rt.display;
-  b->defaultView_ = picture(d, b.get(), o.defaultFile, o.dir, o.width, o.height);
-  b->overView_ = picture(d, b.get(), o.overFile, o.dir, o.width, o.height);
+  b->defaultView_ = widgetPicture(d, b.get(), o.defaultFile, o.dir, o.width, o.height);
+  b->overView_ = widgetPicture(d, b.get(), o.overFile, o.dir, o.width, o.height);
   if (b->overView_) b->overView_->isVisible = false;
   double w = o.width > 0 ? o.width : (b->defaultView_ ? b->defaultView_->width : 0);
   double h = o.height > 0 ? o.height : (b->defaultView_ ? b->defaultView_->height : 0);
@@ -36,13 +29,8 @@ std::shared_ptr<WidgetButton> WidgetButton::create(Runtime& rt, Group* parent, B
   }
   b->x = o.x;
   b->y = o.y;
-  if (parent) parent->insert(b);
-  else d.stage().overlay->insert(b);
-  std::weak_ptr<WidgetButton> weak = b;
-  b->addTouchListener([weak](TouchEvent& e) {
-    auto self = weak.lock();
-    return self ? self->onTouch(e) : false;
-  });
+  d.place(parent, b);
+  b->addTouchListener(forwardTouches(b, &WidgetButton::onTouch));
   return b;
 }
 

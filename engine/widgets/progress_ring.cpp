@@ -16,8 +16,7 @@ std::shared_ptr<ProgressRing> ProgressRing::create(Runtime& rt, Group* parent, P
   disc->fill = Paint::solid(opts.bgColor);
   disc->strokeColor = opts.strokeColor;
   disc->strokeWidth = opts.strokeWidth;
-  if (parent) parent->insert(r);
-  else d.stage().overlay->insert(r);
+  d.place(parent, r);
   r->setPosition(opts.position);
   return r;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/runtime.hpp"
+#include "engine/widgets/widget_parts.hpp"
 
 namespace engine {
 
@@ -28,14 +29,9 @@ std::shared_ptr<ScrollView> ScrollView::create(Runtime& rt, Group* parent, Scrol
   clip.add(Point{0, 0});
   clip.add(Point{v->opts_.width, v->opts_.height});
   v->clipRect = clip;
-  if (parent) parent->insert(v);
-  else d.stage().overlay->insert(v);
-  std::weak_ptr<ScrollView> weak = v;
+  d.place(parent, v);
   // The background takes touches that no content object handled.
-  bg->addTouchListener([weak](TouchEvent& e) {
-    auto self = weak.lock();
-    return self ? self->onTouch(e) : false;
-  });
+  bg->addTouchListener(forwardTouches(v, &ScrollView::onTouch));
   return v;
 }
 

@@ -1,16 +1,9 @@
 #include "engine/widgets/tab_bar.hpp"
 
 #include "engine/runtime.hpp"
+#include "engine/widgets/widget_parts.hpp"
 
 namespace engine {
-
-namespace {
-ObjectPtr picture(Display& d, Group* parent, const std::string& file, BaseDir dir, double w, double h) {
-  if (file.empty()) return nullptr;
-  if (w > 0 && h > 0) return d.newImageRect(parent, file, dir, w, h);
-  return d.newImage(parent, file, dir);
-}
-}  // namespace
 
 std::shared_ptr<TabBar> TabBar::create(Runtime& rt, Group* parent, TabBarOptions opts) {
   std::shared_ptr<TabBar> bar(new TabBar(rt));
@@ -21,7 +14,7 @@ std::shared_ptr<TabBar> TabBar::create(Runtime& rt, Group* parent, TabBarOptions
   bar->x = o.left;
   bar->y = o.top;
   // The bar's frame: origin at its top-left corner.
-  if (auto bg = picture(d, bar.get(), o.backgroundFile, o.dir, o.width, o.height)) {
+  if (auto bg = widgetPicture(d, bar.get(), o.backgroundFile, o.dir, o.width, o.height)) {
     bg->x = o.width / 2;
     bg->y = o.height / 2;
   } else {
@@ -33,9 +26,9 @@ std::shared_ptr<TabBar> TabBar::create(Runtime& rt, Group* parent, TabBarOptions
   bar->frame_->name = "tabBarSelectedFrame";
   const double fw = o.selectedFrameWidth, fh = o.selectedFrameHeight > 0 ? o.selectedFrameHeight : o.height;
   const double edge = fw * 0.1;  // each end piece takes a tenth of the frame
-  if (auto l = picture(d, bar->frame_.get(), o.selectedLeftFile, o.dir, edge, fh)) l->x = -fw / 2 + edge / 2;
-  if (auto m = picture(d, bar->frame_.get(), o.selectedMiddleFile, o.dir, fw - 2 * edge, fh)) m->x = 0;
-  if (auto r = picture(d, bar->frame_.get(), o.selectedRightFile, o.dir, edge, fh)) r->x = fw / 2 - edge / 2;
+  if (auto l = widgetPicture(d, bar->frame_.get(), o.selectedLeftFile, o.dir, edge, fh)) l->x = -fw / 2 + edge / 2;
+  if (auto m = widgetPicture(d, bar->frame_.get(), o.selectedMiddleFile, o.dir, fw - 2 * edge, fh)) m->x = 0;
+  if (auto r = widgetPicture(d, bar->frame_.get(), o.selectedRightFile, o.dir, edge, fh)) r->x = fw / 2 - edge / 2;
   bar->frame_->isVisible = false;
 
   const int n = static_cast<int>(o.buttons.size());
@@ -52,8 +45,8 @@ std::shared_ptr<TabBar> TabBar::create(Runtime& rt, Group* parent, TabBarOptions
     auto area = d.newRect(t.view.get(), 0, 0, slot, o.height);
     area->isVisible = false;
     area->isHitTestable = true;
-    t.off = picture(d, t.view.get(), t.opts.defaultFile, o.dir, t.opts.width, t.opts.height);
-    t.on = picture(d, t.view.get(), t.opts.overFile, o.dir, t.opts.width, t.opts.height);
+    t.off = widgetPicture(d, t.view.get(), t.opts.defaultFile, o.dir, t.opts.width, t.opts.height);
+    t.on = widgetPicture(d, t.view.get(), t.opts.overFile, o.dir, t.opts.width, t.opts.height);
     for (auto& p : {t.off, t.on})
       if (p) p->y = -labelRoom / 2;
     if (t.on) t.on->isVisible = false;
@@ -71,8 +64,7 @@ std::shared_ptr<TabBar> TabBar::create(Runtime& rt, Group* parent, TabBarOptions
     if (t.opts.selected && initially == 0) initially = index;
     bar->tabs_.push_back(std::move(t));
   }
-  if (parent) parent->insert(bar);
-  else d.stage().overlay->insert(bar);
+  d.place(parent, bar);
   if (initially) bar->setSelected(initially, false);
   return bar;
 }

@@ -1,17 +1,5 @@
 #include "services/servers/http_host.hpp"
 
-// The packaged cpp-httplib is a compiled library built with these features;
-// its classes must be seen with the same layout.
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT 1
-#endif
-#ifndef CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT 1
-#endif
-#ifndef CPPHTTPLIB_BROTLI_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT 1
-#endif
-#include <httplib.h>
 #include <signal.h>
 #include <strings.h>
 
@@ -20,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/net/cpp_httplib.hpp"
 #include "engine/net/url_log.hpp"
 
 namespace zorpi::servers {

@@ -19,6 +19,8 @@
 #include "library/zorpi_library.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
+#include "tests/support/runtime.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace datatest {
 
@@ -28,25 +30,13 @@ using engine::Table;
 inline const std::string kSourceDir = ZC_SOURCE_DIR;
 inline const std::string kRecordsDir = kSourceDir + "/mediapacks";
 
-inline std::string testName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "data";
-  for (char& c : name)
-    if (c == '/') c = '_';
-  return name;
-}
-
 inline std::string readFile(const fs::path& p) { return engine::readWholeFile(p).value_or(""); }
 
 struct DataWorld {
   DataWorld() {
-    dir = fs::path(ZC_BUILD_DIR) / "test-scratch" / "data" / testName();
-    fs::remove_all(dir);
+    dir = testsupport::testScratchDir("data");
     for (auto* sub : {"documents", "temporary", "resources"}) fs::create_directories(dir / sub);
-    engine::RuntimeOptions o;
-    o.headless = true;
-    o.virtualClock = true;
-    rt = std::make_unique<engine::Runtime>(o);
+    rt = testsupport::makeRuntime();
     zorpi::fillAppSettings(rt->settings);
     files = std::make_unique<engine::Files>(docs(), dir / "temporary", dir / "resources");
     alerts = std::make_unique<engine::NativeAlerts>(*rt);

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "test_runtime.hpp"
+#include "tests/support/runtime.hpp"
 
 using namespace engine;
-using enginetest::makeRuntime;
+using testsupport::makeRuntime;
 
 TEST(FrameListeners, AddedDuringDispatchRunsNextFrame) {
   auto rt = makeRuntime();

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "test_runtime.hpp"
+#include "tests/support/runtime.hpp"
 
 using namespace engine;
-using enginetest::makeRuntime;
-using enginetest::runUntil;
+using testsupport::makeRuntime;
+using testsupport::runUntil;
 
 namespace {
 // Records every event with the scene's name.

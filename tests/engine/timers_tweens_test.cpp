@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/core/easing.hpp"
-#include "test_runtime.hpp"
+#include "tests/support/runtime.hpp"
 
 using namespace engine;
-using enginetest::makeRuntime;
-using enginetest::runUntil;
+using testsupport::makeRuntime;
+using testsupport::runUntil;
 
 TEST(Timers, IterationCounts) {
   struct Case {

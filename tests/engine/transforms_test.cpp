@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "test_runtime.hpp"
+#include "tests/support/runtime.hpp"
 
 using namespace engine;
-using enginetest::makeRuntime;
+using testsupport::makeRuntime;
 
 namespace {
 void expectBounds(const Bounds& b, double x0, double y0, double x1, double y1) {

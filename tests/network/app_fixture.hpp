@@ -26,15 +26,9 @@
 #include "services/servers/media_server.hpp"
 #include "services/servers/web_service.hpp"
 #include "services/texts.hpp"
+#include "tests/support/runtime.hpp"
 
 namespace nettest {
-
-inline engine::RuntimeOptions headlessOptions() {
-  engine::RuntimeOptions o;
-  o.headless = true;
-  o.virtualClock = true;
-  return o;
-}
 
 // Log lines of a server, kept for counting requests.
 class ServerLog {
@@ -140,13 +134,13 @@ class AppFixture : public ::testing::Test {
   void saveProfile(const engine::Table& profile) { ASSERT_TRUE(zorpi::saveTable(ctx, profile, "profiles")); }
   engine::Table profile() { return zorpi::loadTable(ctx, "profiles").value_or(engine::Table()); }
 
-  ScratchDir dir;
+  testsupport::TempDir dir;
   // The servers outlive the client, so that its idle connections close first.
   ServerLog mediaLog;
   std::unique_ptr<zorpi::servers::MediaServer> media;
   std::unique_ptr<zorpi::servers::WebService> web;
   engine::LoopbackServer loopback;  // for answers the real servers never give
-  engine::Runtime rt{headlessOptions()};
+  engine::Runtime rt{testsupport::headlessOptions()};
   zorpi::GlobalState state;
   engine::Files files;
   zorpi::AppContext ctx;

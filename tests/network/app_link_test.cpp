@@ -18,7 +18,7 @@ TEST(AppLinks, TheScriptWordOpenHandsTheLinkToTheReferralRequest) {
   engine::setLogSilenced(true);
   engine::LoopbackServer service;
   ASSERT_TRUE(service.start());
-  nettest::ScratchDir dir;
+  testsupport::TempDir dir;
   nettest::writeFile(dir / "script.txt", "400 open zorpicuentos://ABC\n");
 
   zorpi::LaunchOptions opts;

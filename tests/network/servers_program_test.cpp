@@ -30,7 +30,7 @@ TEST(ServersProgram, ServesUntilTerminated) {
   const std::string program = std::string(ZC_BUILD_DIR) + "/zorpi-servers";
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "zorpi-servers is not built";
   engine::setLogSilenced(true);
-  nettest::ScratchDir dir;
+  testsupport::TempDir dir;
   std::filesystem::create_directories(dir / "media");
   std::vector<std::string> args{program, "--media-dir", (dir / "media").string(), "--db", (dir / "users.sqlite").string(),
                                 "--media-port", "0", "--ws-port", "0", "--ready-file", (dir / "ready").string(),

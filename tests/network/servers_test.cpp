@@ -26,7 +26,7 @@ class MediaServerTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
   }
-  nettest::ScratchDir dir;
+  testsupport::TempDir dir;
   servers::MediaServer server{{dir.path(), kSignature, 0, {}}};
 };
 
@@ -102,7 +102,7 @@ class WebServiceTest : public ::testing::Test {
     return id;
   }
 
-  nettest::ScratchDir dir;
+  testsupport::TempDir dir;
   std::unique_ptr<servers::WebService> service;
 };
 
@@ -197,7 +197,7 @@ TEST_F(WebServiceTest, UsersSurviveARestart) {
 namespace {
 
 TEST(UpdatesInfoFiles, OnePerPlatformStampedWithTheAppsKeyAndServed) {
-  nettest::ScratchDir dir;
+  testsupport::TempDir dir;
   const std::string key = "k-35-characters-long-for-the-stamp";
   bool ok = false;
   auto written = servers::publishUpdatesInfo(dir.path(), updatesInfoTemplate(), key, false, ok);

@@ -7,9 +7,10 @@
 
 #include "engine/io/file_ops.hpp"
 #include "engine/io/files.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
+using testsupport::TempDir;
 using engine::BaseDir;
 
 namespace {

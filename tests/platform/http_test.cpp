@@ -9,9 +9,10 @@
 #include "engine/net/http_client.hpp"
 #include "engine/net/url_log.hpp"
 #include "engine/testing/loopback_server.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
+using testsupport::TempDir;
 using engine::DownloadEvent;
 using engine::DownloadPhase;
 using engine::HttpErrorKind;

@@ -6,9 +6,10 @@
 #include "engine/archive/tar_extract.hpp"
 #include "engine/io/file_ops.hpp"
 #include "tar_writer.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
+using testsupport::TempDir;
 
 namespace {
 

@@ -21,7 +21,7 @@ class DecodeFormats : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeFormats, SoundAndStreamDecodeToTheMixFormatAtTheRightLength) {
   const DecodeCase& c = GetParam();
-  auto dir = testaudio::scratchDir(std::string("decode-") + c.name);
+  auto dir = testsupport::scratchDir("services", std::string("decode-") + c.name);
   std::string path = (dir / c.file).string();
   ASSERT_TRUE(testaudio::writeTone(path, 1000, c.rate, c.channels, c.format));
 
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Decode, MissingOrUnreadableFilesAreErrorValues) {
-  auto dir = testaudio::scratchDir("decode-bad");
+  auto dir = testsupport::scratchDir("services", "decode-bad");
   std::string err;
   EXPECT_FALSE(Clip::loadSound((dir / "none.mp3").string(), &err));
   EXPECT_NE(err.find("none.mp3"), std::string::npos);
@@ -80,7 +80,7 @@ TEST(Decode, MissingOrUnreadableFilesAreErrorValues) {
 }
 
 TEST(Decode, StreamSeeksByMixFramesAcrossRates) {
-  auto dir = testaudio::scratchDir("decode-seek");
+  auto dir = testsupport::scratchDir("services", "decode-seek");
   std::string path = (dir / "t22.wav").string();
   ASSERT_TRUE(testaudio::writeTone(path, 1000, 22050));
   std::string err;

@@ -8,14 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace testaudio {
+#include "tests/support/temp_dir.hpp"
 
-inline std::filesystem::path scratchDir(const std::string& name) {
-  auto dir = std::filesystem::path(ZC_BUILD_DIR) / "test-scratch" / "services" / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+namespace testaudio {
 
 enum class Wave { sine, constant };
 

@@ -16,7 +16,7 @@ namespace {
 class MixerTiming : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testaudio::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = testsupport::testScratchDir("services");
     path_ = (dir_ / "one-second.wav").string();
     ASSERT_TRUE(testaudio::writeTone(path_, 1000, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, testaudio::Wave::constant));
     auto r = audio_.loadSound(path_);
@@ -342,7 +342,7 @@ TEST_F(MixerTiming, BackgroundMusicCrossFadesOverItsOwnChannels) {
 // Mixing arithmetic on the mixer itself, with in-memory frames.
 TEST(Mixer, SumsChannelsWithVolumesAndClipsTheResult) {
   auto frames = std::make_shared<std::vector<float>>(2 * 100, 0.5f);
-  std::string dir = testaudio::scratchDir("mixer-sum").string();
+  std::string dir = testsupport::scratchDir("services", "mixer-sum").string();
   ASSERT_TRUE(testaudio::writeTone(dir + "/c.wav", 10, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, testaudio::Wave::constant));
   ClipPtr clip = Clip::loadSound(dir + "/c.wav", nullptr);
   ASSERT_TRUE(clip);
@@ -367,7 +367,7 @@ TEST(Mixer, SumsChannelsWithVolumesAndClipsTheResult) {
 TEST(AudioDevice, TheDeviceCallbackMixesThroughTheSameMixer) {
   // SDL's dummy driver stands in for a sound card: it pulls from its own thread.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::string dir = testaudio::scratchDir("device").string();
+  std::string dir = testsupport::scratchDir("services", "device").string();
   ASSERT_TRUE(testaudio::writeTone(dir + "/t.wav", 200));
   AudioSystem a;
   if (!a.openDevice()) GTEST_SKIP() << "no SDL audio driver at all";

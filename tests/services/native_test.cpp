@@ -11,11 +11,12 @@
 #include "engine/native/sharing.hpp"
 #include "engine/native/system_ui.hpp"
 #include "engine/platform/script.hpp"
-#include "service_runtime.hpp"
+#include "tests/support/runtime.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace engine;
-using testsvc::centre;
-using testsvc::touch;
+using testsupport::centre;
+using testsupport::touch;
 
 namespace {
 
@@ -23,7 +24,7 @@ class NativeServices : public ::testing::Test {
  protected:
   void SetUp() override { setLogSilenced(true); }
   void TearDown() override { setLogSilenced(false); }
-  std::unique_ptr<Runtime> rt_ = testsvc::makeRuntime();
+  std::unique_ptr<Runtime> rt_ = testsupport::makeRuntime();
 };
 
 DisplayObject* findNamed(Group& g, const std::string& name) { return g.findByName(name).get(); }
@@ -153,15 +154,13 @@ TEST_F(NativeServices, DesktopShareShowsANoticeThatFadesAway) {
   Sharing share(*rt_);
   ASSERT_TRUE(share.showSharePopup("social", "hello", {}));
   EXPECT_NE(findNamed(*rt_->display.stage().system, "nativeNotice"), nullptr);
-  testsvc::runUntil(*rt_, 3500);
+  testsupport::runUntil(*rt_, 3500);
   EXPECT_EQ(findNamed(*rt_->display.stage().system, "nativeNotice"), nullptr);
 }
 
 class Notifications : public NativeServices {
  protected:
-  std::string store_ = (testsvc::scratch(::testing::UnitTest::GetInstance()->current_test_info()->name()) /
-                        "docs" / "notifications.json")
-                           .string();
+  std::string store_ = (testsupport::testScratchDir("services") / "docs" / "notifications.json").string();
 };
 
 TEST_F(Notifications, StoreRoundTripAndDeliveryWhenDue) {
@@ -238,9 +237,9 @@ TEST_F(Notifications, AStoreThatCannotBeWrittenRefusesTheSchedule) {
 }
 
 TEST_F(NativeServices, PhotoPickerOffersTheFolderAndReturnsTheChosenFile) {
-  auto dir = testsvc::scratch("photos");
-  ASSERT_TRUE(testsvc::writePng((dir / "b.png").string(), 64, 48));
-  ASSERT_TRUE(testsvc::writePng((dir / "a.png").string(), 30, 40));
+  auto dir = testsupport::scratchDir("services", "photos");
+  ASSERT_TRUE(testsupport::writePng((dir / "b.png").string(), 64, 48));
+  ASSERT_TRUE(testsupport::writePng((dir / "a.png").string(), 30, 40));
   std::ofstream(dir / "notes.txt") << "not a picture";
 
   PhotoPicker none(*rt_, (dir / "missing").string());
@@ -267,7 +266,7 @@ TEST_F(NativeServices, PhotoPickerOffersTheFolderAndReturnsTheChosenFile) {
   DisplayObject* thumb = findNamed(*rt_->display.stage().system, "a.png");
   ASSERT_NE(thumb, nullptr);
   Point c = centre(*thumb);
-  testsvc::tapAt(*rt_, c.x, c.y);
+  testsupport::tapAt(*rt_, c.x, c.y);
   ASSERT_EQ(picks.size(), 2u);
   EXPECT_EQ(picks[1].path, (dir / "a.png").string());
 

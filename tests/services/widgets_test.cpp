@@ -9,25 +9,26 @@
 #include "engine/widgets/scroll_view.hpp"
 #include "engine/widgets/tab_bar.hpp"
 #include "audio_files.hpp"
-#include "service_runtime.hpp"
+#include "tests/support/runtime.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace engine;
-using testsvc::centre;
-using testsvc::runUntil;
-using testsvc::touch;
+using testsupport::centre;
+using testsupport::runUntil;
+using testsupport::touch;
 
 namespace {
 
 class Widgets : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testsvc::scratch(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_TRUE(testsvc::writePng(file("button.png"), 300, 100));
-    ASSERT_TRUE(testsvc::writePng(file("button-pressed.png"), 300, 100));
+    dir_ = testsupport::testScratchDir("services");
+    ASSERT_TRUE(testsupport::writePng(file("button.png"), 300, 100));
+    ASSERT_TRUE(testsupport::writePng(file("button-pressed.png"), 300, 100));
   }
   std::string file(const std::string& n) const { return (dir_ / n).string(); }
 
-  std::unique_ptr<Runtime> rt_ = testsvc::makeRuntime();
+  std::unique_ptr<Runtime> rt_ = testsupport::makeRuntime();
   std::filesystem::path dir_;
 };
 
@@ -66,7 +67,7 @@ TEST_F(Widgets, ButtonPressAnimationAndActionTiming) {
   runUntil(*rt_, releaseAt + 260);
   EXPECT_NEAR(b->xScale, 1.0, 1e-9);
   EXPECT_FALSE(b->propOr<bool>("animated", true));
-  testsvc::runBefore(*rt_, releaseAt + 400);
+  testsupport::runBefore(*rt_, releaseAt + 400);
   EXPECT_LT(actedAt, 0);
   runUntil(*rt_, releaseAt + 450);
   EXPECT_GE(actedAt - releaseAt, 400);
@@ -302,7 +303,7 @@ TEST_F(Widgets, AudioOnTheFrameLoopFollowsTheVirtualClock) {
   o.onComplete = [&](const audio::CompletionEvent&) { doneAt = rt_->clock.ms(); };
   audio.play(s.clip, o);
   double start = rt_->clock.ms();
-  testsvc::runBefore(*rt_, start + 500);
+  testsupport::runBefore(*rt_, start + 500);
   EXPECT_LT(doneAt, 0);
   runUntil(*rt_, start + 560);
   EXPECT_GE(doneAt - start, 500);

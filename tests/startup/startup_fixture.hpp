@@ -13,6 +13,7 @@
 
 #include "app/app_shell.hpp"
 #include "app/global_state.hpp"
+#include "app/platform_services.hpp"
 #include "app/settings.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/display/display_object.hpp"
@@ -67,7 +68,7 @@ inline const engine::ImageObject* findImage(const engine::DisplayObject& o, cons
 }
 
 class StartupTest : public ::testing::Test {
- protected:
+ public:  // the helpers serve table cases too
   void SetUp() override {
     engine::setLogSilenced(true);
     std::filesystem::create_directories(media());
@@ -131,6 +132,13 @@ class StartupTest : public ::testing::Test {
     double clockPhaseMs = 0;
     std::string url;
   };
+  static Launch how(bool online, double clockPhaseMs = 0, std::string url = "") {
+    Launch l;
+    l.online = online;
+    l.clockPhaseMs = clockPhaseMs;
+    l.url = std::move(url);
+    return l;
+  }
   void launch(const Launch& how) { launch(how, {}); }
   void launch(const Launch& how, const std::vector<std::string>& scriptLines) {
     zorpi::LaunchOptions o;
@@ -153,6 +161,8 @@ class StartupTest : public ::testing::Test {
       o.scriptFile = dir.write("script.txt", text);
       o.seconds = 60;
     }
+    createdSecond = gateSecond = -1;
+    createdMs = gateMs = -1;
     shell = std::make_unique<zorpi::AppShell>(o);
     std::string error;
     int status = 0;

@@ -11,7 +11,7 @@ namespace {
 class OfflineStart : public StartupTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(OfflineStart, OpensTheGateOnTheThirdWholeSecondWithNoRequestButTheProbe) {
-  launch({.online = false, .clockPhaseMs = GetParam()});
+  launch(how(false, GetParam()));
   ASSERT_TRUE(runUntil([&] { return createdSecond >= 0; }, 5000)) << "the splash never went on";
   EXPECT_EQ(state().networkConnected, std::optional<bool>(false));
   // The frame before the gate's request still stood within the minimum.
@@ -47,7 +47,8 @@ TEST_F(StartupTest, OnlineStartWithNothingToDoAsksOnceForThePlatformsFileAndRegi
   runForMs(1000);
   EXPECT_EQ(sent("updatesInfo").size(), 1u);
   ASSERT_EQ(sent("updatesInfoV2Linux").size(), 1u);
-  EXPECT_EQ(sent("updatesInfoV2Linux")[0], media_->baseUrl() + "updatesInfoV2Linux");
+  std::string asked = sent("updatesInfoV2Linux")[0];
+  EXPECT_EQ(asked.substr(0, asked.find('?')), media_->baseUrl() + "updatesInfoV2Linux");
   EXPECT_TRUE(sent("zorpiLibrary-").empty()) << "the catalogue is current";
   // The record was kept in the documents directory.
   EXPECT_TRUE(std::filesystem::exists(docs() / "updatesInfoV2Linux"));
@@ -173,7 +174,7 @@ TEST_F(StartupTest, StartMessageClosedAtOnceStillHoldsThreeSeconds) {
   record["showMessage"] = 1;
   record["messageText"] = {{"es", "Hola"}, {"en", "Hello"}};
   publishUpdatesInfo(record);
-  launch({.clockPhaseMs = 900});
+  launch(how(true, 900));
   ASSERT_TRUE(runUntil([&] { return messageOpen(); }, 8000));
   double shownMs = rt().clock.ms();
   closeMessage();

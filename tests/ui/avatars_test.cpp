@@ -1,28 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
 
 #include "engine/native/photo_picker.hpp"
 #include "services/display_util.hpp"
+#include "tests/support/runtime.hpp"
 #include "ui_fixture.hpp"
 
 using engine::Table;
+using testsupport::writePng;
 using uitest::UiWorld;
 
 namespace {
 const double kDisfrazScale = 827.0 / 200;
-
-bool writePng(const std::string& path, int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 120, 40, 255));
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
-}
 
 // A profile with `n` characters, each with its captured picture in the documents directory.
 Table storeCharacters(UiWorld& w, int n) {

@@ -17,12 +17,13 @@
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
 #include "services/ui_services.hpp"
+#include "tests/support/runtime.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace uitest {
 
 inline std::filesystem::path scratch(const std::string& name) {
-  auto dir = std::filesystem::path(ZC_BUILD_DIR) / "test-scratch" / "ui" / name;
-  std::filesystem::remove_all(dir);
+  auto dir = testsupport::scratchDir("ui", name);
   std::filesystem::create_directories(dir / "documents");
   std::filesystem::create_directories(dir / "temporary");
   return dir;
@@ -30,15 +31,8 @@ inline std::filesystem::path scratch(const std::string& name) {
 
 struct UiWorld {
   explicit UiWorld(int pixelWidth = 1170, int pixelHeight = 827) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "ui";
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir = scratch(name);
-    engine::RuntimeOptions o;
-    o.headless = true;
-    o.virtualClock = true;
-    rt = std::make_unique<engine::Runtime>(o);
+    dir = scratch(testsupport::currentTestName("ui"));
+    rt = testsupport::makeRuntime();
     rt->area.setWindowSize(pixelWidth, pixelHeight);
     zorpi::fillAppSettings(rt->settings);
     files = std::make_unique<engine::Files>(dir / "documents", dir / "temporary", ZC_RESOURCE_DIR);
@@ -70,30 +64,20 @@ struct UiWorld {
   }
 
   // Runs frames until the app clock reaches ms (absolute).
-  void runUntil(double ms) {
-    while (rt->clock.ms() + 1e-9 < ms) rt->frame();
-  }
+  void runUntil(double ms) { testsupport::runUntil(*rt, ms); }
   void runFor(double ms) { runUntil(rt->clock.ms() + ms); }
   // Runs frames as long as the next one still ends before ms (absolute).
-  void runBefore(double ms) {
-    while (rt->clock.ms() + engine::Runtime::kFrameMs + 1e-9 < ms) rt->frame();
-  }
+  void runBefore(double ms) { testsupport::runBefore(*rt, ms); }
   double now() const { return rt->clock.ms(); }
   void touch(const std::string& phase, double x, double y, long id = 0) {
-    rt->input.touch(phase, x, y, id, rt->clock.ms());
+    testsupport::touch(*rt, phase, x, y, id);
   }
-  void tap(double x, double y) {
-    touch("began", x, y);
-    touch("ended", x, y);
-  }
+  void tap(double x, double y) { testsupport::tapAt(*rt, x, y); }
   void tap(const engine::DisplayObject& o) {
     engine::Point c = centre(o);
     tap(c.x, c.y);
   }
-  static engine::Point centre(const engine::DisplayObject& o) {
-    engine::Bounds b = o.contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
+  static engine::Point centre(const engine::DisplayObject& o) { return testsupport::centre(o); }
 
   // The stored profile with the two balances (and whatever `extra` adds).
   void saveProfile(double fantasy, double magicInk, engine::Table extra = engine::Table::object()) {

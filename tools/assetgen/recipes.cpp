@@ -793,31 +793,36 @@ void starMirror(Ctx& k) {
 void splash(Ctx& k) {
   bool en = k.e.arg(0) == "en";
   drawLandscape(k.c, en ? 21 : 20, true);
-  float cx = k.cx(), s = k.s;
-  // An open book on the hill with the mascot reading it.
+  float s = k.s;
+  // The middle stays clear for the loading icon; the mascot reads on the hill, lower left.
+  float cx = k.w * 0.27f, by = k.h * 0.76f;
   MascotPose p;
   p.lookY = 0.7f;
+  p.lookX = 0.3f;
   p.wing = 0.6f;
-  drawMascot(k.c, cx, k.h * 0.5f, s * 0.17f, p);
-  std::vector<Pt> left{{cx - s * 0.3f, k.h * 0.66f}, {cx, k.h * 0.7f}, {cx, k.h * 0.82f}, {cx - s * 0.3f, k.h * 0.78f}};
+  drawMascot(k.c, cx, by - s * 0.2f, s * 0.15f, p);
+  std::vector<Pt> left{
+      {cx - s * 0.26f, by - s * 0.04f}, {cx, by}, {cx, by + s * 0.11f}, {cx - s * 0.26f, by + s * 0.07f}};
   std::vector<Pt> right{
-      {cx + s * 0.3f, k.h * 0.66f}, {cx, k.h * 0.7f}, {cx, k.h * 0.82f}, {cx + s * 0.3f, k.h * 0.78f}};
+      {cx + s * 0.26f, by - s * 0.04f}, {cx, by}, {cx, by + s * 0.11f}, {cx + s * 0.26f, by + s * 0.07f}};
   for (auto* pg : {&left, &right})
     shaded(
         k.c, bounds(*pg), [&](float x, float y) { return sd::polygon(x, y, *pg) - s * 0.01f; }, cream, s * 0.006f);
-  for (int i = 0; i < 7; ++i)
-    drawSparkle(k.c, cx + std::cos(i * 0.9f) * s * 0.4f, k.h * 0.6f - std::fabs(std::sin(i * 0.9f)) * s * 0.25f,
-                s * 0.02f, sun);
-  // The title ribbon (text comes from the app, not the picture).
+  // Sparkles rise from the open book towards the sky.
+  for (int i = 0; i < 9; ++i)
+    drawSparkle(k.c, cx + s * (0.2f + 0.08f * i), by - s * (0.08f + 0.07f * i + 0.03f * (i % 2)),
+                s * (0.012f + 0.002f * i), sun);
+  // The title ribbon (its text comes from the app, not the picture).
   RGBA ribbon = en ? blue : coral;
+  float rx = k.w / 2;
   shaded(
       k.c, k.all(),
       [&](float x, float y) {
-        return sd::roundRect(x, y, cx - s * 0.45f, k.h * 0.08f, s * 0.9f, s * 0.14f, s * 0.07f);
+        return sd::roundRect(x, y, rx - s * 0.45f, k.h * 0.08f, s * 0.9f, s * 0.14f, s * 0.07f);
       },
       ribbon, s * 0.006f);
   for (int i = 0; i < 5; ++i)
-    drawSparkle(k.c, cx - s * 0.3f + i * s * 0.15f, k.h * 0.08f + s * 0.07f, s * 0.025f, white);
+    drawSparkle(k.c, rx - s * 0.3f + i * s * 0.15f, k.h * 0.08f + s * 0.07f, s * 0.025f, white);
 }
 
 void spinner(Ctx& k) {

@@ -1,24 +1,27 @@
 #pragma once
-// A headless runtime on the virtual clock with helpers to touch the screen and
-// to write small pictures, for the tests of the engine's drawn services.
+// A headless runtime on the virtual clock and the helpers tests drive it with:
+// running frames, touching the screen, and small pictures to show.
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/runtime.hpp"
 
-namespace testsvc {
+namespace testsupport {
 
-inline std::unique_ptr<engine::Runtime> makeRuntime() {
+// The options of a headless run: no window, and time only moves frame by frame.
+inline engine::RuntimeOptions headlessOptions() {
   engine::RuntimeOptions o;
   o.headless = true;
   o.virtualClock = true;
-  return std::make_unique<engine::Runtime>(o);
+  return o;
 }
 
+inline std::unique_ptr<engine::Runtime> makeRuntime() { return std::make_unique<engine::Runtime>(headlessOptions()); }
+
+// Runs frames until the app clock reaches ms.
 inline void runUntil(engine::Runtime& rt, double ms) {
   while (rt.clock.ms() + 1e-9 < ms) rt.frame();
 }
@@ -37,16 +40,10 @@ inline void tapAt(engine::Runtime& rt, double x, double y) {
   touch(rt, "ended", x, y);
 }
 
+// The middle of an object's bounds on the screen.
 inline engine::Point centre(const engine::DisplayObject& o) {
   engine::Bounds b = o.contentBounds();
   return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
-
-inline std::filesystem::path scratch(const std::string& name) {
-  auto dir = std::filesystem::path(ZC_BUILD_DIR) / "test-scratch" / "services" / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
 }
 
 // A plain PNG of the given size.
@@ -59,4 +56,4 @@ inline bool writePng(const std::string& path, int w, int h) {
   return ok;
 }
 
-}  // namespace testsvc
+}  // namespace testsupport
