@@ -322,10 +322,10 @@ void StartingScene::startUserIdRequest() {
   if (profile_.contains("settings") && profile_["settings"].is_object() && profile_["settings"].contains("user"))
     userId = WebServiceClient::idIn(profile_["settings"]["user"], "zorpiID");
   if (userId && *userId != "zorpiid0") {
+    // Not one of the scene's requests: its reply may come once the menu has
+    // removed this scene, and must still reach serverResponse.
     WebServiceClient& ws = ctx_.network->webService;
-    requests_.push_back(ws.sendSigned("checkID/" + *userId, [&ws](const engine::HttpResponse& r) {
-      ws.genericServerResponseListener(r);
-    }));
+    ws.sendSigned("checkID/" + *userId, [&ws](const engine::HttpResponse& r) { ws.genericServerResponseListener(r); });
     s.startupRegistrationEnded = true;
     return;
   }

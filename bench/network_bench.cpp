@@ -3,22 +3,15 @@
 // contained extraction, the profile record) against curl and GNU tar on the
 // same archive from the same server.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include "app/app_context.hpp"
 #include "app/global_state.hpp"
 #include "app/settings.hpp"
+#include "bench/bench_support.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
 #include "engine/net/http_client.hpp"
@@ -27,8 +20,6 @@
 #include "services/saved_tables.hpp"
 #include "services/servers/media_server.hpp"
 
-extern char** environ;
-
 namespace {
 namespace fs = std::filesystem;
 
@@ -36,41 +27,20 @@ constexpr std::size_t kPictures = 20;
 constexpr std::size_t kPictureBytes = 800 * 1024;  // 20 pictures and 20 low copies of a quarter: 20 MB
 constexpr std::size_t kLowBytes = kPictureBytes / 4;
 
-// Bytes that do not compress, like the JPEG pictures of a story.
-std::string noise(std::size_t n, unsigned seed) {
-  std::string s(n, '\0');
-  unsigned x = seed * 2654435761u + 1;
-  for (auto& c : s) {
-    x = x * 1103515245u + 12345u;
-    c = static_cast<char>(x >> 24);
-  }
-  return s;
-}
-
-int run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int status = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
+using benchsupport::addTarFile;
+using benchsupport::noise;
+using benchsupport::run;
 
 // The media server over a folder holding the story's archive "0099.tar".
 struct Bench {
-  fs::path root;
+  benchsupport::ScratchDir scratch{fs::path(ZC_RESOURCE_DIR).parent_path()};  // first: it goes after the server
+  fs::path root = scratch.path();
   std::uint64_t archiveBytes = 0;
   std::unique_ptr<zorpi::servers::MediaServer> media;
   std::string signature = "?Expires=1924991999&Signature=bench-signature&Key-Pair-Id=KBENCH";
 
   Bench() {
     engine::setLogSilenced(true);
-    std::string pattern = (fs::path(ZC_RESOURCE_DIR).parent_path() / "bench-net-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data())) root = buf.data();
     fs::create_directories(root / "media");
     writeArchive(root / "media" / "0099.tar");
     archiveBytes = fs::file_size(root / "media" / "0099.tar");
@@ -79,31 +49,16 @@ struct Bench {
     std::string error;
     if (!media->start(error)) media.reset();
   }
-  ~Bench() {
-    media.reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
   static void writeArchive(const fs::path& path) {
     archive* a = archive_write_new();
     archive_write_set_format_ustar(a);
     archive_write_open_filename(a, path.c_str());
-    auto add = [&](const std::string& name, const std::string& data) {
-      archive_entry* e = archive_entry_new();
-      archive_entry_set_pathname(e, name.c_str());
-      archive_entry_set_filetype(e, AE_IFREG);
-      archive_entry_set_perm(e, 0644);
-      archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
-      archive_write_header(a, e);
-      archive_write_data(a, data.data(), data.size());
-      archive_entry_free(e);
-    };
     for (std::size_t i = 1; i <= kPictures; ++i) {
       std::string name = (i < 10 ? "0" : "") + std::to_string(i) + ".jpg";
-      add(name, noise(kPictureBytes, static_cast<unsigned>(i)));
-      add("low-" + name, noise(kLowBytes, static_cast<unsigned>(100 + i)));
+      addTarFile(a, name, noise(kPictureBytes, static_cast<unsigned>(i)));
+      addTarFile(a, "low-" + name, noise(kLowBytes, static_cast<unsigned>(100 + i)));
     }
-    add("audio0099__es_cas_qx__bench.srt", "1\n00:00:00,000 --> 00:00:02,000\nHola\n\n");
+    addTarFile(a, "audio0099__es_cas_qx__bench.srt", "1\n00:00:00,000 --> 00:00:02,000\nHola\n\n");
     archive_write_close(a);
     archive_write_free(a);
   }

@@ -1,17 +1,12 @@
 // Platform services: tar extraction against GNU tar, loopback download
 // throughput, and stamping a table.
-#include <archive.h>
-#include <archive_entry.h>
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "bench/bench_support.hpp"
 #include "engine/archive/tar_extract.hpp"
 #include "engine/data/crypto.hpp"
 #include "engine/data/json.hpp"
@@ -19,63 +14,46 @@
 #include "engine/net/http_client.hpp"
 #include "engine/testing/loopback_server.hpp"
 
-extern char** environ;
-
 namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kArchiveFiles = 40;
 constexpr std::size_t kFileBytes = 512 * 1024;  // 40 x 512 KB = 20 MB
 
-std::string filler(std::size_t n, unsigned seed) {
-  std::string s(n, '\0');
-  unsigned x = seed * 2654435761u + 1;
-  for (auto& c : s) {
-    x = x * 1103515245u + 12345u;
-    c = static_cast<char>(x >> 24);
-  }
-  return s;
-}
+using benchsupport::noise;
 
 // A scratch directory removed at exit.
-struct Scratch {
-  fs::path path;
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "zc-bench-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data())) path = buf.data();
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-Scratch& scratch() {
-  static Scratch s;
-  return s;
+const fs::path& scratch() {
+  static benchsupport::ScratchDir s(fs::temp_directory_path());
+  return s.path();
 }
+
+#if ENGINE_HAS_LOOPBACK_SERVER
+// A loopback server answering "/0015.tar" with `body`; false, with the
+// benchmark skipped, when it cannot start.
+bool serveArchive(engine::LoopbackServer& server, std::string body, benchmark::State& state) {
+  engine::setLogSilenced(true);
+  engine::LoopbackReply reply;
+  reply.body = std::move(body);
+  server.on("/0015.tar", reply);
+  if (!server.start()) {
+    state.SkipWithError("cannot start the loopback server");
+    return false;
+  }
+  return true;
+}
+#endif
 
 // A story-picture-like archive: pictures and their low copies in a folder.
 const fs::path& archive20MB() {
   static fs::path path = [] {
-    fs::path p = scratch().path / "story.tar";
+    fs::path p = scratch() / "story.tar";
     archive* a = archive_write_new();
     archive_write_set_format_ustar(a);
     archive_write_open_filename(a, p.c_str());
-    for (std::size_t i = 0; i < kArchiveFiles; ++i) {
-      std::string data = filler(kFileBytes, static_cast<unsigned>(i));
-      archive_entry* e = archive_entry_new();
-      std::string name = (i % 2 ? "low-" : "") + std::to_string(i) + ".jpg";
-      archive_entry_set_pathname(e, name.c_str());
-      archive_entry_set_filetype(e, AE_IFREG);
-      archive_entry_set_perm(e, 0644);
-      archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
-      archive_write_header(a, e);
-      archive_write_data(a, data.data(), data.size());
-      archive_entry_free(e);
-    }
+    for (std::size_t i = 0; i < kArchiveFiles; ++i)
+      benchsupport::addTarFile(a, (i % 2 ? "low-" : "") + std::to_string(i) + ".jpg",
+                               noise(kFileBytes, static_cast<unsigned>(i)));
     archive_write_close(a);
     archive_write_free(a);
     return p;
@@ -85,7 +63,7 @@ const fs::path& archive20MB() {
 
 void BM_TarExtract20MB(benchmark::State& state) {
   const fs::path& tar = archive20MB();
-  fs::path target = scratch().path / "ours" / "img0015";
+  fs::path target = scratch() / "ours" / "img0015";
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(target);
@@ -99,19 +77,13 @@ BENCHMARK(BM_TarExtract20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GnuTarExtract20MB(benchmark::State& state) {
   const fs::path& tar = archive20MB();
-  fs::path target = scratch().path / "gnu" / "img0015";
+  fs::path target = scratch() / "gnu" / "img0015";
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(target);
     fs::create_directories(target);
     state.ResumeTiming();
-    std::string archiveArg = tar.string(), dirArg = target.string();
-    char* argv[] = {const_cast<char*>("tar"), const_cast<char*>("-xf"), archiveArg.data(),
-                    const_cast<char*>("-C"), dirArg.data(), nullptr};
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawnp(&pid, "tar", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
-        !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (benchsupport::run({"tar", "-xf", tar.string(), "-C", target.string()}) != 0)
       state.SkipWithError("tar -xf failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kArchiveFiles * kFileBytes));
@@ -124,18 +96,11 @@ void BM_LoopbackDownload20MB(benchmark::State& state) {
   for (auto _ : state) {
   }
 #else
-  engine::setLogSilenced(true);
   constexpr std::size_t kBytes = 20u << 20;
   engine::LoopbackServer server;
-  engine::LoopbackReply reply;
-  reply.body = filler(kBytes, 7);
-  server.on("/0015.tar", reply);
-  if (!server.start()) {
-    state.SkipWithError("cannot start the loopback server");
-    return;
-  }
+  if (!serveArchive(server, noise(kBytes, 7), state)) return;
   engine::HttpClient client;
-  fs::path file = scratch().path / "download.tar";
+  fs::path file = scratch() / "download.tar";
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(file);  // as a caller does before it downloads again
@@ -165,16 +130,9 @@ void BM_LoopbackGet20MB(benchmark::State& state) {
   for (auto _ : state) {
   }
 #else
-  engine::setLogSilenced(true);
   constexpr std::size_t kBytes = 20u << 20;
   engine::LoopbackServer server;
-  engine::LoopbackReply reply;
-  reply.body = filler(kBytes, 9);
-  server.on("/0015.tar", reply);
-  if (!server.start()) {
-    state.SkipWithError("cannot start the loopback server");
-    return;
-  }
+  if (!serveArchive(server, noise(kBytes, 9), state)) return;
   engine::HttpClient client;
   for (auto _ : state) {
     std::size_t got = 0;

@@ -30,6 +30,16 @@ engine::ObjectPtr centredImage(engine::Display& display, engine::Group* parent, 
   if (img) img->x = img->y = 0;
   return img;
 }
+
+// A counter's number, right-aligned at (x, y) as its last child; the counter keeps the value.
+void addNumber(engine::Display& display, const GroupPtr& counter, double value, double x, double y,
+               const Color& colour) {
+  auto text = display.newText(counter.get(), PointsCounters::numberText(value), x, y, "Aclonica", kNumberSize, 0, 0,
+                              "right");
+  text->anchorX = 1;
+  text->fill = engine::Paint::solid(colour);
+  counter->props["value"] = value;
+}
 }  // namespace
 
 ReferenceBox ReferenceBox::of(const engine::DisplayObject& o) { return {o.y, ownHeight(o) * std::fabs(o.yScale)}; }
@@ -46,34 +56,23 @@ std::string PointsCounters::numberText(double v) {
   return buf;
 }
 
-void PointsCounters::turnBack() {
-  auto marbles = backMarbles_.lock();
-  if (!marbles || marbles->isRemoved()) {
-    fantasyScoreTimerA_.cancel();
-    return;
-  }
-  engine::TweenParams p;
-  p.time = 6000;
-  p.props = {{"rotation", -720}};
-  std::weak_ptr<engine::DisplayObject> bg = background_;
-  p.onComplete = [bg](engine::DisplayObject*) {
-    if (auto b = bg.lock()) b->alpha = 0.95;
-  };
-  rt_.tweens.by(marbles, p);
-}
+void PointsCounters::turnBack() { turnMarbles(backMarbles_, fantasyScoreTimerA_, 6000, -720, 0.95); }
 
-void PointsCounters::turnFront() {
-  auto marbles = frontMarbles_.lock();
+void PointsCounters::turnFront() { turnMarbles(frontMarbles_, fantasyScoreTimerB_, 3500, 720, 1); }
+
+void PointsCounters::turnMarbles(const std::weak_ptr<engine::DisplayObject>& layer, engine::TimerHandle& timer,
+                                 double timeMs, double degrees, double endAlpha) {
+  auto marbles = layer.lock();
   if (!marbles || marbles->isRemoved()) {
-    fantasyScoreTimerB_.cancel();
+    timer.cancel();
     return;
   }
   engine::TweenParams p;
-  p.time = 3500;
-  p.props = {{"rotation", 720}};
+  p.time = timeMs;
+  p.props = {{"rotation", degrees}};
   std::weak_ptr<engine::DisplayObject> bg = background_;
-  p.onComplete = [bg](engine::DisplayObject*) {
-    if (auto b = bg.lock()) b->alpha = 1;
+  p.onComplete = [bg, endAlpha](engine::DisplayObject*) {
+    if (auto b = bg.lock()) b->alpha = endAlpha;
   };
   rt_.tweens.by(marbles, p);
 }
@@ -111,19 +110,11 @@ PointsCounters::Pair PointsCounters::buildScores(double fantasy, double magicInk
   // The numbers, last children of their counters.
   double marblesWidth = ownWidth(*marbles);
   double fantasyHeight = ownHeight(*pair.fantasy);
-  auto fText = display.newText(pair.fantasy.get(), numberText(fantasy), -0.4 * marblesWidth, 0.1 * fantasyHeight,
-                               "Aclonica", kNumberSize, 0, 0, "right");
-  fText->anchorX = 1;
-  fText->fill = engine::Paint::solid(kFantasyBlue);
-  pair.fantasy->props["value"] = fantasy;
+  addNumber(display, pair.fantasy, fantasy, -0.4 * marblesWidth, 0.1 * fantasyHeight, kFantasyBlue);
 
   double iconWidth = icon ? icon->width : 0;
   double inkHeight = ownHeight(*pair.magicInk);
-  auto mText = display.newText(pair.magicInk.get(), numberText(magicInk), -0.5 * iconWidth, 0.17 * inkHeight,
-                               "Aclonica", kNumberSize, 0, 0, "right");
-  mText->anchorX = 1;
-  mText->fill = engine::Paint::solid(kInkYellow);
-  pair.magicInk->props["value"] = magicInk;
+  addNumber(display, pair.magicInk, magicInk, -0.5 * iconWidth, 0.17 * inkHeight, kInkYellow);
 
   for (const GroupPtr& counter : {pair.fantasy, pair.magicInk}) {
     std::weak_ptr<engine::DisplayObject> weak = counter;

@@ -58,6 +58,10 @@ class PointsCounters {
  private:
   void turnBack();
   void turnFront();
+  // One turn of a marble layer by `degrees` over `timeMs`, after which the
+  // background shows at `endAlpha`; a layer that is gone stops its timer.
+  void turnMarbles(const std::weak_ptr<engine::DisplayObject>& layer, engine::TimerHandle& timer, double timeMs,
+                   double degrees, double endAlpha);
   bool counterTouch(const engine::ObjectPtr& counter, engine::TouchEvent& e, CounterDragManager* drag);
 
   engine::Runtime& rt_;

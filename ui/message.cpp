@@ -22,6 +22,25 @@ const Color kTextGreen{0, 103 / 255.f, 0, 1};
 const Color kTextGrey{220 / 255.f, 220 / 255.f, 220 / 255.f, 1};
 
 bool isModalStyle(const std::string& style) { return style != "large"; }
+
+// Runs `step` on `obj` every `ms` (`iterations` times, 0 for ever); the timer
+// stops itself once the object is gone or removed.
+void repeatWhileShown(engine::TimerScheduler& timers, const ObjectPtr& obj, double ms, int iterations,
+                      std::function<void(const ObjectPtr&)> step) {
+  std::weak_ptr<engine::DisplayObject> weak = obj;
+  auto timer = std::make_shared<engine::TimerHandle>();
+  *timer = timers.performWithDelay(
+      ms,
+      [weak, timer, step = std::move(step)] {
+        auto o = weak.lock();
+        if (!o || o->isRemoved()) {
+          timer->cancel();
+          return;
+        }
+        step(o);
+      },
+      iterations);
+}
 }  // namespace
 
 // Where the parts of a message go, from the design frame and the visible area.
@@ -133,23 +152,13 @@ void MessageService::buildLargeEyes(const GroupPtr& frame) {
       o->y = y0;
     }
   if (!eyes) return;
-  std::weak_ptr<engine::DisplayObject> weak = eyes;
-  auto timer = std::make_shared<engine::TimerHandle>();
-  *timer = rt_.timers.performWithDelay(
-      2000,
-      [this, weak, timer, x0, y0] {
-        auto e = weak.lock();
-        if (!e || e->isRemoved()) {
-          timer->cancel();
-          return;
-        }
-        double r1 = random_.uniform(), r2 = random_.uniform(), r3 = random_.uniform(), r4 = random_.uniform();
-        TweenParams p;
-        p.time = 200;
-        p.props = {{"x", x0 + 30 * (r1 * r2 - 0.2)}, {"y", y0 + 30 * (r3 * r4 - 0.8)}};
-        rt_.tweens.to(e, p);
-      },
-      200);
+  repeatWhileShown(rt_.timers, eyes, 2000, 200, [this, x0, y0](const ObjectPtr& e) {
+    double r1 = random_.uniform(), r2 = random_.uniform(), r3 = random_.uniform(), r4 = random_.uniform();
+    TweenParams p;
+    p.time = 200;
+    p.props = {{"x", x0 + 30 * (r1 * r2 - 0.2)}, {"y", y0 + 30 * (r3 * r4 - 0.8)}};
+    rt_.tweens.to(e, p);
+  });
 }
 
 GroupPtr MessageService::buildText(engine::Group* msg, const std::string& text, const Geometry& g) {
@@ -206,22 +215,12 @@ void MessageService::buildMascot(const GroupPtr& msg, const Geometry& g, double 
     mascot->y = b;
   }
   // The jitter: a small random step every 100 ms while the mascot is shown.
-  std::weak_ptr<engine::DisplayObject> weak = mascot;
-  auto timer = std::make_shared<engine::TimerHandle>();
-  *timer = rt_.timers.performWithDelay(
-      100,
-      [this, weak, timer] {
-        auto m = weak.lock();
-        if (!m || m->isRemoved()) {
-          timer->cancel();
-          return;
-        }
-        TweenParams p;
-        p.time = 100;
-        p.props = {{"x", 1.5 * (2 * random_.uniform() - 1)}, {"y", 3 * (2 * random_.uniform() - 1)}};
-        rt_.tweens.by(m, p);
-      },
-      0);
+  repeatWhileShown(rt_.timers, mascot, 100, 0, [this](const ObjectPtr& m) {
+    TweenParams p;
+    p.time = 100;
+    p.props = {{"x", 1.5 * (2 * random_.uniform() - 1)}, {"y", 3 * (2 * random_.uniform() - 1)}};
+    rt_.tweens.by(m, p);
+  });
 }
 
 void MessageService::onRuleTouch(const GroupPtr& msg, const ObjectPtr& obj, const std::string& phase,
@@ -319,19 +318,7 @@ GroupPtr MessageService::zorpiBuildMessage(const std::string& text, const std::s
       circle->fill = Paint::solid({0.45f, 0.71f, 0.35f, 0.3f});
       circle->alpha = 0.01;
       if (ta.areaFunction) circle->addTouchListener(ta.areaFunction);
-      std::weak_ptr<engine::DisplayObject> weak = circle;
-      auto timer = std::make_shared<engine::TimerHandle>();
-      *timer = rt_.timers.performWithDelay(
-          400,
-          [this, weak, timer] {
-            auto c = weak.lock();
-            if (!c || c->isRemoved()) {
-              timer->cancel();
-              return;
-            }
-            buttons_.zorpiBlink(c, 400);
-          },
-          0);
+      repeatWhileShown(rt_.timers, circle, 400, 0, [this](const ObjectPtr& c) { buttons_.zorpiBlink(c, 400); });
     }
     if (style == "showAndHide") {
       double displayTime = options && options->displayTime ? *options->displayTime : 5000;

@@ -1,7 +1,6 @@
 #include "ui/zorpi_strings.hpp"
 
 #include "engine/data/json.hpp"
-#include "engine/io/file_ops.hpp"
 #include "services/language.hpp"
 
 namespace zorpi {
@@ -22,16 +21,8 @@ std::optional<ZorpiStrings> ZorpiStrings::fromJson(Json table, std::string& erro
 }
 
 std::optional<ZorpiStrings> ZorpiStrings::load(const std::string& path, std::string& error) {
-  auto bytes = engine::readWholeFile(path);
-  if (!bytes) {
-    error = "cannot read " + path;
-    return std::nullopt;
-  }
-  auto table = engine::decodeJson(*bytes);
-  if (!table) {
-    error = path + " is not valid JSON";
-    return std::nullopt;
-  }
+  auto table = engine::readJsonFile(path, error);
+  if (!table) return std::nullopt;
   return fromJson(std::move(*table), error);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/data/json.hpp"
-#include "engine/io/file_ops.hpp"
 
 namespace zorpi {
 
@@ -99,16 +98,8 @@ std::optional<ZorpiTips> ZorpiTips::fromJson(Json t, std::string& error) {
 }
 
 std::optional<ZorpiTips> ZorpiTips::load(const std::string& path, std::string& error) {
-  auto bytes = engine::readWholeFile(path);
-  if (!bytes) {
-    error = "cannot read " + path;
-    return std::nullopt;
-  }
-  auto t = engine::decodeJson(*bytes);
-  if (!t) {
-    error = path + " is not valid JSON";
-    return std::nullopt;
-  }
+  auto t = engine::readJsonFile(path, error);
+  if (!t) return std::nullopt;
   return fromJson(std::move(*t), error);
 }
 

@@ -3,7 +3,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -182,16 +181,11 @@ TarResult extractTar(const fs::path& archivePath, const fs::path& targetDir, con
   if (ec) return refuse("cannot create " + parent.string() + ": " + ec.message());
 
   Staging staging;
-  {
-    std::string pattern = (parent / ("." + target.filename().string() + ".staging-XXXXXX")).string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) return refuse("cannot create a staging directory in " + parent.string());
-    staging.path = buf.data();
-    // mkdtemp makes it private; it may become the target itself.
-    fs::permissions(staging.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                      fs::perms::others_read | fs::perms::others_exec, ec);
-  }
+  staging.path = makeUniqueDirectory(parent / ("." + target.filename().string() + ".staging-"));
+  if (staging.path.empty()) return refuse("cannot create a staging directory in " + parent.string());
+  // It is made private; it may become the target itself.
+  fs::permissions(staging.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec, ec);
 
   ArchivePtr a(archive_read_new());
   archive_read_support_format_tar(a.get());

@@ -1,5 +1,7 @@
 #include "engine/data/json.hpp"
 
+#include "engine/io/file_ops.hpp"
+
 namespace engine {
 
 std::string encodeJson(const Table& table) {
@@ -26,6 +28,17 @@ std::optional<Table> decodeJsonMap(std::string_view text) {
   auto t = decodeJson(text);
   if (!t) return std::nullopt;
   return asMap(*t);
+}
+
+std::optional<Table> readJsonFile(const std::string& path, std::string& error) {
+  auto bytes = readWholeFile(path);
+  if (!bytes) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  auto table = decodeJson(*bytes);
+  if (!table) error = path + " is not valid JSON";
+  return table;
 }
 
 }  // namespace engine

@@ -27,4 +27,8 @@ std::optional<Table> asMap(const Table& value);
 // decodeJson followed by asMap.
 std::optional<Table> decodeJsonMap(std::string_view text);
 
+// The JSON in a file; nothing when it cannot be read ("cannot read PATH") or
+// is not JSON ("PATH is not valid JSON"), with the reason in `error`.
+std::optional<Table> readJsonFile(const std::string& path, std::string& error);
+
 }  // namespace engine

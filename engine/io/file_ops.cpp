@@ -1,6 +1,7 @@
 #include "engine/io/file_ops.hpp"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +140,14 @@ void syncDirectory(const fs::path& dir) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+fs::path makeUniqueDirectory(const fs::path& prefix) {
+  std::string pattern = prefix.string() + "XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) return {};
+  return fs::path(buf.data());
 }
 
 std::optional<std::string> readWholeFile(const fs::path& path) {

@@ -51,5 +51,8 @@ IoResult moveFile(const std::filesystem::path& from, const std::filesystem::path
 IoResult removeTree(const std::filesystem::path& path);
 // Flushes a directory's entries (after a rename into it) to disk.
 void syncDirectory(const std::filesystem::path& dir);
+// Makes a new directory, private to the user, named `prefix` followed by six
+// random characters (as mkdtemp does); empty when it cannot be made.
+std::filesystem::path makeUniqueDirectory(const std::filesystem::path& prefix);
 
 }  // namespace engine

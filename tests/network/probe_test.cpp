@@ -10,19 +10,31 @@ class ProbeTest : public nettest::AppFixture {
     ASSERT_TRUE(loopback.start());
     rt.settings.set(zorpi::setting::kProbeUrl, loopback.url("/favicon.ico"));
   }
+  // The probe's address answers with `reply`.
+  void answerWith(const engine::LoopbackReply& reply = {}) { loopback.on("/favicon.ico", reply); }
   // Puts the virtual wall clock at `second` (whole), keeping the app clock.
   void setWallSecond(int64_t second) {
     auto* v = rt.clock.virtualSource();
     v->shiftWall(static_cast<double>(second) - rt.clock.wall());
   }
-  bool answered() { return runUntil([&] { return state.networkConnected.has_value(); }); }
+  // Asks for a probe at wall second `now`, the last one having run at `lastCheck`.
+  void probeAt(int64_t now, int64_t lastCheck) {
+    state.lastNetworkCheckTime = lastCheck;
+    setWallSecond(now);
+    net.probe.testNetworkConnection();
+  }
+  // Runs a probe that is due at once, starting from `known`; true once its answer has changed that.
+  bool probeAnswers(std::optional<bool> known = std::nullopt) {
+    state.networkConnected = known;
+    state.lastNetworkCheckTime = 0;
+    net.probe.testNetworkConnection();
+    return runUntil([&] { return state.networkConnected != known; });
+  }
 };
 
 TEST_F(ProbeTest, RunsOnlyWhenMoreThanTenWholeSecondsHavePassed) {
-  loopback.on("/favicon.ico", engine::LoopbackReply{});
-  state.lastNetworkCheckTime = 90;
-  setWallSecond(100);
-  net.probe.testNetworkConnection();
+  answerWith();
+  probeAt(100, 90);
   EXPECT_EQ(state.lastNetworkCheckTime, 90);
   EXPECT_TRUE(http.sent().empty());
 
@@ -32,12 +44,12 @@ TEST_F(ProbeTest, RunsOnlyWhenMoreThanTenWholeSecondsHavePassed) {
   ASSERT_EQ(http.sent().size(), 1u);
   net.probe.testNetworkConnection();  // the same second: no second probe
   EXPECT_EQ(http.sent().size(), 1u);
-  EXPECT_TRUE(answered());
+  EXPECT_TRUE(runUntil([&] { return state.networkConnected.has_value(); }));
   EXPECT_EQ(state.networkConnected, true);
 }
 
 TEST_F(ProbeTest, AsAFrameListenerItRunsOnTheFirstFrameAndEveryElevenSeconds) {
-  loopback.on("/favicon.ico", engine::LoopbackReply{});
+  answerWith();
   state.lastNetworkCheckTime = 0;
   setWallSecond(1767225600);
   net.probe.registerListener();
@@ -51,10 +63,8 @@ TEST_F(ProbeTest, AsAFrameListenerItRunsOnTheFirstFrameAndEveryElevenSeconds) {
 }
 
 TEST_F(ProbeTest, SurvivesAWallClockSetBackwards) {
-  loopback.on("/favicon.ico", engine::LoopbackReply{});
-  state.lastNetworkCheckTime = 2000000000;
-  setWallSecond(1767225600);
-  net.probe.testNetworkConnection();
+  answerWith();
+  probeAt(1767225600, 2000000000);
   EXPECT_EQ(state.lastNetworkCheckTime, 1767225600);
   EXPECT_EQ(http.sent().size(), 1u);
 }
@@ -63,11 +73,8 @@ TEST_F(ProbeTest, AnyStatusMeansConnected) {
   for (int status : {200, 301, 404, 500}) {
     engine::LoopbackReply reply;
     reply.status = status;
-    loopback.on("/favicon.ico", reply);
-    state.networkConnected.reset();
-    state.lastNetworkCheckTime = 0;
-    net.probe.testNetworkConnection();
-    EXPECT_TRUE(answered()) << status;
+    answerWith(reply);
+    EXPECT_TRUE(probeAnswers()) << status;
     EXPECT_EQ(state.networkConnected, true) << status;
   }
 }
@@ -75,24 +82,18 @@ TEST_F(ProbeTest, AnyStatusMeansConnected) {
 TEST_F(ProbeTest, NoAnswerMeansNotConnected) {
   engine::LoopbackReply slow;
   slow.delayMs = 6000;  // beyond the probe's 4 s
-  loopback.on("/favicon.ico", slow);
-  net.probe.testNetworkConnection();
-  ASSERT_TRUE(answered());
+  answerWith(slow);
+  ASSERT_TRUE(probeAnswers());
   EXPECT_EQ(state.networkConnected, false);
 
   engine::LoopbackReply dropped;
   dropped.drop = engine::LoopbackReply::Drop::BeforeReply;
-  loopback.on("/favicon.ico", dropped);
-  state.networkConnected = true;
-  state.lastNetworkCheckTime = 0;
-  net.probe.testNetworkConnection();
-  ASSERT_TRUE(runUntil([&] { return state.networkConnected == false; }));
+  answerWith(dropped);
+  ASSERT_TRUE(probeAnswers(true));
+  EXPECT_EQ(state.networkConnected, false);
 
   loopback.stop();  // nobody listens any more
-  state.networkConnected.reset();
-  state.lastNetworkCheckTime = 0;
-  net.probe.testNetworkConnection();
-  ASSERT_TRUE(answered());
+  ASSERT_TRUE(probeAnswers());
   EXPECT_EQ(state.networkConnected, false);
 }
 

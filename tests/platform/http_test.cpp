@@ -34,6 +34,15 @@ std::string pattern(std::size_t n) {
   return s;
 }
 
+// A 1 MiB answer sent in pieces of `chunkSize` with `chunkDelayMs` between them.
+LoopbackReply slowMegabyte(std::size_t chunkSize, int chunkDelayMs) {
+  LoopbackReply r;
+  r.body = pattern(1 << 20);
+  r.chunkSize = chunkSize;
+  r.chunkDelayMs = chunkDelayMs;
+  return r;
+}
+
 class HttpTest : public ::testing::Test {
  protected:
   engine::LoopbackServer server;
@@ -68,14 +77,18 @@ class HttpTest : public ::testing::Test {
     return fetch(std::move(req));
   }
 
-  std::vector<DownloadEvent> download(const std::string& path, const fs::path& file, int timeoutMs = 0) {
+  // Every event of one download, once it has ended.
+  std::vector<DownloadEvent> download(HttpRequest req, const fs::path& file) {
     std::vector<DownloadEvent> events;
-    HttpRequest req;
-    req.url = server.url(path);
-    req.timeoutMs = timeoutMs;
     client.download(std::move(req), file, [&](const DownloadEvent& e) { events.push_back(e); });
     EXPECT_TRUE(pumpUntil([&] { return !events.empty() && events.back().phase == DownloadPhase::Ended; }));
     return events;
+  }
+  std::vector<DownloadEvent> download(const std::string& path, const fs::path& file, int timeoutMs = 0) {
+    HttpRequest req;
+    req.url = server.url(path);
+    req.timeoutMs = timeoutMs;
+    return download(std::move(req), file);
   }
 
   std::size_t filesIn(const fs::path& d) {
@@ -154,10 +167,7 @@ TEST_F(HttpTest, ErrorStatusesAreAnswersWithTheirBodies) {
 }
 
 TEST_F(HttpTest, DownloadReportsProgressAgainstTheSize) {
-  LoopbackReply slow;
-  slow.body = pattern(1 << 20);
-  slow.chunkSize = 128 * 1024;
-  slow.chunkDelayMs = 10;
+  LoopbackReply slow = slowMegabyte(128 * 1024, 10);
   server.on("/0015.tar", slow);
   server.on("/chunked.tar", [&] {
     LoopbackReply r = slow;
@@ -239,10 +249,9 @@ TEST_F(HttpTest, TransportFailuresAreErrorValuesAndLeaveNoFile) {
     EXPECT_EQ(res.status, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2000));
 
-    std::vector<DownloadEvent> events;
     fs::path file = dir / "f.mp3";
-    client.download(req, file, [&](const DownloadEvent& e) { events.push_back(e); });
-    ASSERT_TRUE(pumpUntil([&] { return !events.empty() && events.back().phase == DownloadPhase::Ended; }));
+    auto events = download(req, file);
+    ASSERT_FALSE(events.empty());
     ASSERT_TRUE(events.back().error);
     EXPECT_EQ(events.back().error->kind, c.kind);
     EXPECT_FALSE(fs::exists(file));
@@ -275,11 +284,7 @@ TEST_F(HttpTest, DownloadIntoAMissingDirectoryFailsOnTheNextPump) {
 }
 
 TEST_F(HttpTest, CancelStopsEventsAndDiscardsTheFile) {
-  LoopbackReply slow;
-  slow.body = pattern(1 << 20);
-  slow.chunkSize = 16 * 1024;
-  slow.chunkDelayMs = 20;
-  server.on("/slow", slow);
+  server.on("/slow", slowMegabyte(16 * 1024, 20));
   std::vector<DownloadEvent> events;
   HttpRequest req;
   req.url = server.url("/slow");

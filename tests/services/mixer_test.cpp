@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 using namespace engine::audio;
 
 namespace {
@@ -26,6 +28,23 @@ class MixerTiming : public ::testing::Test {
   PlayOptions recordTo(std::vector<CompletionEvent>& log, PlayOptions o = {}) {
     o.onComplete = [&log](const CompletionEvent& e) { log.push_back(e); };
     return o;
+  }
+  // Dispatches the completions: exactly one play has ended, and it ran to its end.
+  void expectOneCompletedPlay(const std::vector<CompletionEvent>& done) {
+    audio_.dispatchCompletions();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_TRUE(done[0].completed);
+  }
+  // The channel still plays 1 ms before `ms` from now (at `positionBefore` in
+  // its clip, when given) and has ended 1 ms after.
+  void expectEndsIn(int channel, double ms, std::optional<double> positionBefore = std::nullopt) {
+    audio_.advance(ms - 1);
+    EXPECT_TRUE(audio_.isPlaying(channel));
+    if (positionBefore) {
+      EXPECT_NEAR(audio_.positionMs(channel), *positionBefore, 0.05);
+    }
+    audio_.advance(2);
+    EXPECT_FALSE(audio_.isActive(channel));
   }
 
   std::filesystem::path dir_;
@@ -61,13 +80,8 @@ TEST_F(MixerTiming, StartPositionShortensThePlay) {
   o.startMs = 600;
   ASSERT_TRUE(audio_.play(sound_, recordTo(done, o)));
   EXPECT_NEAR(audio_.positionMs(5), 600, 0.05);
-  audio_.advance(399);
-  EXPECT_TRUE(audio_.isActive(5));
-  audio_.advance(2);
-  EXPECT_FALSE(audio_.isActive(5));
-  audio_.dispatchCompletions();
-  ASSERT_EQ(done.size(), 1u);
-  EXPECT_TRUE(done[0].completed);
+  expectEndsIn(5, 400);
+  expectOneCompletedPlay(done);
 }
 
 TEST_F(MixerTiming, StartPastTheEndEndsAtOnce) {
@@ -90,10 +104,7 @@ TEST_F(MixerTiming, APlayMayStartPausedAtItsSeekPoint) {
   EXPECT_TRUE(audio_.isPaused(r.channel));
   EXPECT_NEAR(audio_.positionMs(r.channel), 200, 0.05);
   audio_.resume(r.channel);
-  audio_.advance(299);
-  EXPECT_TRUE(audio_.isPlaying(r.channel));
-  audio_.advance(2);
-  EXPECT_FALSE(audio_.isActive(r.channel));
+  expectEndsIn(r.channel, 300);
 }
 
 TEST_F(MixerTiming, DurationLimitCountsOnlyPlayingTime) {
@@ -109,13 +120,8 @@ TEST_F(MixerTiming, DurationLimitCountsOnlyPlayingTime) {
   EXPECT_FALSE(audio_.isPlaying(3));
   EXPECT_NEAR(audio_.positionMs(3), 100, 0.05);
   audio_.resume(3);
-  audio_.advance(199);
-  EXPECT_TRUE(audio_.isPlaying(3));
-  audio_.advance(2);
-  EXPECT_FALSE(audio_.isActive(3));
-  audio_.dispatchCompletions();
-  ASSERT_EQ(done.size(), 1u);
-  EXPECT_TRUE(done[0].completed);
+  expectEndsIn(3, 200);
+  expectOneCompletedPlay(done);
 }
 
 TEST_F(MixerTiming, LoopsRepeatTheClipAndForeverNeverEnds) {
@@ -128,11 +134,7 @@ TEST_F(MixerTiming, LoopsRepeatTheClipAndForeverNeverEnds) {
   forever.loops = -1;
   ASSERT_TRUE(audio_.play(sound_, recordTo(done, twice)));
   ASSERT_TRUE(audio_.play(sound_, forever));
-  audio_.advance(2999);
-  EXPECT_TRUE(audio_.isActive(1));
-  EXPECT_NEAR(audio_.positionMs(1), 999, 0.05);
-  audio_.advance(2);
-  EXPECT_FALSE(audio_.isActive(1));
+  expectEndsIn(1, 3000, 999);
   audio_.advance(60000);
   EXPECT_TRUE(audio_.isPlaying(2));
   audio_.dispatchCompletions();
@@ -144,11 +146,7 @@ TEST_F(MixerTiming, LoopsAndDurationLimitTogether) {
   o.loops = -1;
   o.durationMs = 2500;
   PlayResult r = audio_.play(sound_, o);
-  audio_.advance(2499);
-  EXPECT_TRUE(audio_.isActive(r.channel));
-  EXPECT_NEAR(audio_.positionMs(r.channel), 499, 0.05);
-  audio_.advance(2);
-  EXPECT_FALSE(audio_.isActive(r.channel));
+  expectEndsIn(r.channel, 2500, 499);
 }
 
 TEST_F(MixerTiming, StopAndReplaceReportNotCompleted) {
@@ -217,10 +215,7 @@ TEST_F(MixerTiming, SeekMovesAPlayingChannel) {
   PlayResult r = audio_.play(sound_);
   audio_.advance(100);
   ASSERT_TRUE(audio_.seek(r.channel, 900));
-  audio_.advance(99);
-  EXPECT_TRUE(audio_.isActive(r.channel));
-  audio_.advance(2);
-  EXPECT_FALSE(audio_.isActive(r.channel));
+  expectEndsIn(r.channel, 100);
   EXPECT_FALSE(audio_.seek(r.channel, 0));  // idle channel
 }
 
@@ -292,10 +287,7 @@ TEST_F(MixerTiming, StreamsPlayLikeSounds) {
   o.startMs = 250;
   o.loops = 1;
   PlayResult r = audio_.play(s.clip, o);
-  audio_.advance(1749);
-  EXPECT_TRUE(audio_.isActive(r.channel));
-  audio_.advance(2);
-  EXPECT_FALSE(audio_.isActive(r.channel));
+  expectEndsIn(r.channel, 1750);
 }
 
 // The music cross-fade: the first loop fades in, a new one cross-fades, the same one does nothing.

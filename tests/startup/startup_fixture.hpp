@@ -150,6 +150,7 @@ class StartupTest : public ::testing::Test {
     o.clockPhaseMs = how.clockPhaseMs;
     o.launchUrl = how.url;
     o.settings.emplace_back(zorpi::setting::kPlatformName, "Linux");
+    o.settings.emplace_back("locale", "es_ES");  // the texts below are the Spanish ones, whatever the host
     // A closed port answers at once with a transport error: offline.
     std::string probe = how.online && media_ ? media_->baseUrl() + "probe" : "http://127.0.0.1:1/probe";
     o.settings.emplace_back(zorpi::setting::kProbeUrl, probe);
@@ -162,7 +163,7 @@ class StartupTest : public ::testing::Test {
       o.seconds = 60;
     }
     createdSecond = gateSecond = -1;
-    createdMs = gateMs = -1;
+    gateMs = -1;
     shell = std::make_unique<zorpi::AppShell>(o);
     std::string error;
     int status = 0;
@@ -178,7 +179,6 @@ class StartupTest : public ::testing::Test {
     rt().frame();
     if (createdSecond < 0 && rt().scenes.currentName() == "starting") {
       createdSecond = rt().clock.wallWhole();
-      createdMs = rt().clock.ms();
     }
     if (gateMs < 0 && gateRequested()) {
       gateMs = rt().clock.ms();
@@ -241,7 +241,7 @@ class StartupTest : public ::testing::Test {
   std::string webBase;
   std::unique_ptr<zorpi::AppShell> shell;
   int64_t createdSecond = -1, gateSecond = -1;
-  double createdMs = -1, gateMs = -1;
+  double gateMs = -1;
 };
 
 }  // namespace startuptest

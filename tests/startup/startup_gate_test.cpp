@@ -37,13 +37,38 @@ TEST_P(OfflineStart, OpensTheGateOnTheThirdWholeSecondWithNoRequestButTheProbe) 
 
 INSTANTIATE_TEST_SUITE_P(ClockPhases, OfflineStart, ::testing::Values(0.0, 400.0, 950.0));
 
+// The splash and the icon stand below every scene, across the change to
+// "starting"; the icon shows after 1000 ms and makes twenty turns in 20 s.
+TEST_F(StartupTest, SplashAndSpinningIconOutliveTheSplashScene) {
+  launch(how(false));
+  runForMs(900);
+  auto icon = state().loadingIcon;
+  ASSERT_TRUE(icon && state().startingSplash);
+  EXPECT_EQ(rt().scenes.currentName(), "starting");
+  EXPECT_FALSE(icon->isVisible);
+  runForMs(200);
+  EXPECT_TRUE(icon->isVisible);
+  runForMs(10000);
+  EXPECT_NEAR(icon->rotation, 3600, 360);
+  runForMs(11000);
+  EXPECT_DOUBLE_EQ(icon->rotation, 7200) << "the turning ends after 20 s";
+  auto& underlay = rt().display.stage().underlay->children();
+  EXPECT_EQ(underlay.size(), 2u);
+  EXPECT_EQ(underlay[0], state().startingSplash);
+  EXPECT_EQ(underlay[1], icon);
+  EXPECT_EQ(std::static_pointer_cast<engine::ImageObject>(state().startingSplash)->file, "starting-splash.jpg");
+}
+
 TEST_F(StartupTest, OnlineStartWithNothingToDoAsksOnceForThePlatformsFileAndRegisters) {
   startMedia();
   startWebService();
-  publishUpdatesInfo(quietUpdatesInfo("v2010"));
+  engine::Table record = quietUpdatesInfo("v2010");
+  record["referralMagicInkPrize"] = 350;
+  publishUpdatesInfo(record);
   launch({});
   ASSERT_TRUE(runToGate());
   EXPECT_GE(gateSecond, createdSecond + 3);
+  EXPECT_EQ(profileOnDisk().value("referralMagicInkPrize", 0), 350) << "the published prize replaces the default";
   runForMs(1000);
   EXPECT_EQ(sent("updatesInfo").size(), 1u);
   ASSERT_EQ(sent("updatesInfoV2Linux").size(), 1u);
@@ -163,6 +188,23 @@ TEST_F(StartupTest, StartMessageHoldsForThreeSecondsAndUntilItIsClosed) {
   closeMessage();
   ASSERT_TRUE(runToGate(3000));
   EXPECT_GE(gateMs, shownMs + 3000);
+}
+
+// The updates check starts before the profile is read, but its texts follow
+// the profile's language setting.
+TEST_F(StartupTest, StartMessageSpeaksTheLanguageOfTheSettings) {
+  startMedia();
+  startWebService();
+  saveProfileBeforeLaunch(engine::Table{{"libraryVersion", "v2010"},
+                                        {"settings", {{"uiLang", "en-uk"}, {"user", {{"zorpiID", "zcKnown"}}}}}});
+  engine::Table record = quietUpdatesInfo();
+  record["showMessage"] = 1;
+  record["messageText"] = {{"es", "Hola"}, {"en", "Hello there"}};
+  publishUpdatesInfo(record);
+  launch({});
+  ASSERT_TRUE(runUntil([&] { return messageOpen(); }, 8000));
+  EXPECT_EQ(state().interfaceLang, "en");
+  EXPECT_NE(sceneTexts().find("Hello"), std::string::npos) << sceneTexts();
 }
 
 TEST_F(StartupTest, StartMessageClosedAtOnceStillHoldsThreeSeconds) {

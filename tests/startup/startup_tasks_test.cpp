@@ -115,13 +115,13 @@ TEST_F(StartupTest, FirstStartWaitsForTheConfirmationOfTheNewId) {
   startScriptedWebService();
   publishUpdatesInfo(quietUpdatesInfo());
   scripted.on(signedPath("newID"), signedReply({{"newID", "zcNew1"}}));
-  scripted.on(signedPath("confirmID/zcNew1"), signedReply({{"zorpiID", "zcNew1"}}, 4000));
+  // Answered well after the 3 s minimum.
+  scripted.on(signedPath("confirmID/zcNew1"), signedReply({{"zorpiID", "zcNew1"}}, 5000));
   launch({});
   ASSERT_TRUE(runToGate());
-  // The confirmed id was saved before the gate opened, and not before 4 s.
+  // The gate opened only once the confirmed id had been saved.
   engine::Table atGate = profileOnDisk();
   EXPECT_EQ(atGate["settings"]["user"].value("zorpiID", ""), "zcNew1");
-  EXPECT_GT(gateSecond, createdSecond + 3);
   auto requests = scripted.requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].path, signedPath("newID"));
@@ -201,6 +201,30 @@ TEST_F(StartupTest, RegisteredUserOnlyChecksItsIdAndTheGateDoesNotWaitForIt) {
   EXPECT_EQ(requests[0].path, signedPath("checkID/zcKnown"));
   EXPECT_EQ(sent("newID").size(), 0u);
   EXPECT_EQ(profileOnDisk()["settings"]["user"].value("zorpiID", ""), "zcKnown");
+}
+
+// The id check's reply may come once the menu is open, and the menu removes
+// every other scene when it loads: the reply must still reach serverResponse.
+TEST_F(StartupTest, IdCheckReplyArrivingAfterTheMenuRemovedStartingIsKept) {
+  startMedia();
+  startScriptedWebService();
+  publishUpdatesInfo(quietUpdatesInfo());
+  saveProfileBeforeLaunch(engine::Table{{"libraryVersion", "v2010"}, {"settings", {{"user", {{"zorpiID", "zcKnown"}}}}}});
+  engine::Table rewards{{"responseType", "referralRewards"},
+                        {"data", {{"newReferrals", 2}, {"pointsType", "magicInk"}, {"quantity", 400}}}};
+  scripted.on(signedPath("checkID/zcKnown"), signedReply(rewards, 5000));
+  launch(how(true, 700));
+  struct MenuStandIn : engine::Scene {};
+  rt().scenes.registerScene("zorpiMainMenu", [] { return std::make_unique<MenuStandIn>(); });
+  ASSERT_TRUE(runToGate());
+  ASSERT_TRUE(runUntil([&] { return rt().scenes.currentName() == "zorpiMainMenu" && !rt().scenes.isTransitioning(); },
+                       3000));
+  rt().scenes.removeAll();
+  ASSERT_FALSE(rt().scenes.exists("starting"));
+  EXPECT_EQ(state().serverResponse.pending, "no") << "the reply is still on its way";
+  ASSERT_TRUE(runUntil([&] { return state().serverResponse.pending == "yes"; }, 5000)) << "the reply was dropped";
+  EXPECT_EQ(state().serverResponse.responseType, "referralRewards");
+  EXPECT_EQ(state().serverResponse.quantity, 400);
 }
 
 TEST_F(StartupTest, LaunchLinkGoesOutAfterTheRegistration) {

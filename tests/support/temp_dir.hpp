@@ -1,13 +1,12 @@
 #pragma once
-// Folders for tests under the build tree, so that nothing a test writes lands
-// outside it.
+// Folders for the files tests write, by default under the build tree.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
+
+#include "engine/io/file_ops.hpp"
 
 namespace testsupport {
 
@@ -19,10 +18,7 @@ class TempDir {
   explicit TempDir(const std::filesystem::path& under) {
     std::error_code ec;
     std::filesystem::create_directories(under, ec);
-    std::string pattern = (under / "zc-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data())) path_ = buf.data();
+    path_ = engine::makeUniqueDirectory(under / "zc-");
   }
   ~TempDir() {
     std::error_code ec;

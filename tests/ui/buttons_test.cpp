@@ -20,6 +20,13 @@ struct Button {
     });
   }
 };
+
+// A second on, the button is still shrunk and its action has not run.
+void expectStillPressed(UiWorld& w, const Button& b) {
+  w.runFor(1000);
+  EXPECT_NEAR(b.obj->xScale, 0.96, 1e-9);
+  EXPECT_EQ(b.runs, 0);
+}
 }  // namespace
 
 TEST(Buttons, PressShrinksReleaseRestoresAndTheActionFollows) {
@@ -75,11 +82,8 @@ TEST(Buttons, WhileATransitionWaitsTouchesOnlyPress) {
   UiWorld w;
   Button b(w);
   w.state.waitingForTransition = true;
-  w.touch("began", 400, 400);
-  w.touch("ended", 400, 400);
-  w.runFor(1000);
-  EXPECT_NEAR(b.obj->xScale, 0.96, 1e-9);
-  EXPECT_EQ(b.runs, 0);
+  w.tap(400, 400);
+  expectStillPressed(w, b);
 }
 
 TEST(Buttons, CancelledTouchLeavesTheButtonShrunkUntilTheNextRelease) {
@@ -87,11 +91,8 @@ TEST(Buttons, CancelledTouchLeavesTheButtonShrunkUntilTheNextRelease) {
   Button b(w);
   w.touch("began", 400, 400);
   w.touch("cancelled", 400, 400);
-  w.runFor(1000);
-  EXPECT_NEAR(b.obj->xScale, 0.96, 1e-9);
-  EXPECT_EQ(b.runs, 0);
-  w.touch("began", 400, 400);
-  w.touch("ended", 400, 400);
+  expectStillPressed(w, b);
+  w.tap(400, 400);
   w.runFor(500);
   EXPECT_NEAR(b.obj->xScale, 1.0, 1e-9);
   EXPECT_EQ(b.runs, 1);
@@ -100,8 +101,7 @@ TEST(Buttons, CancelledTouchLeavesTheButtonShrunkUntilTheNextRelease) {
 TEST(Buttons, ActionAndReleaseSurviveAPauseOfEverything) {
   UiWorld w;
   Button b(w);
-  w.touch("began", 400, 400);
-  w.touch("ended", 400, 400);
+  w.tap(400, 400);
   w.rt->manager.pauseAll();
   w.rt->manager.cancelAll();
   w.runFor(400);
