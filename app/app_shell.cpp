@@ -103,6 +103,7 @@ bool AppShell::start(std::string& error, int& status) {
     } else {
       renderer_->setTextEngine(text_);
       rt_->render = [this] { renderer_->renderFrame(); };
+      rt_->textureMemory = [this] { return renderer_->textureBytes(); };
     }
   }
   if (!opts_.scriptFile.empty()) {

@@ -92,7 +92,9 @@ void registerMemoryLog(AppContext& ctx) {
   auto gen = std::make_shared<std::mt19937>(std::random_device{}());
   ctx.rt.frames.add([&ctx, gen](const engine::FrameEvent&) {
     if (std::uniform_real_distribution<double>(0, 1)(*gen) >= 0.01) return;
-    engine::logLine("memory: " + std::to_string(residentKilobytes()) + " KB resident");
+    size_t textures = ctx.rt.textureMemory ? ctx.rt.textureMemory() : 0;
+    engine::logLine("memory: " + std::to_string(residentKilobytes()) + " KB resident, " +
+                    std::to_string(textures / 1024) + " KB of textures");
     logTopLevel("stage", *ctx.rt.display.stage().root);
     if (auto* scene = ctx.rt.scenes.current(); scene && scene->view) logTopLevel("scene view", *scene->view);
   });

@@ -64,6 +64,8 @@ class Runtime {
   void removePump(int id);
   std::function<void()> pollEvents;
   std::function<void()> render;
+  // Bytes of picture memory the renderer holds (0 without one).
+  std::function<size_t()> textureMemory;
   // Sections added to the state dump by the services that own them.
   std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> dumpSections;
 

@@ -75,6 +75,7 @@ class Renderer {
 
   // Counters for tests and benchmarks.
   size_t liveTextures() const { return core_->liveTextures; }
+  size_t textureBytes() const { return core_->liveTextureBytes; }
   size_t maskCompositesBuilt() const { return compositesBuilt_; }
   size_t cachedFiles() { return textures_.cachedFiles(); }
 

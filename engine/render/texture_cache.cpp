@@ -21,13 +21,17 @@ SDL_Surface* loadRgba(const std::string& path) {
 
 Texture::Texture(std::weak_ptr<GpuCore> core, SDL_Texture* tex, int w, int h)
     : core_(std::move(core)), tex_(tex), w_(w), h_(h) {
-  if (auto c = core_.lock()) ++c->liveTextures;
+  if (auto c = core_.lock()) {
+    ++c->liveTextures;
+    c->liveTextureBytes += static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4;
+  }
 }
 
 Texture::~Texture() {
   levels_.clear();
   if (auto c = core_.lock()) {
     --c->liveTextures;
+    c->liveTextureBytes -= static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4;
     if (c->renderer && tex_) SDL_DestroyTexture(tex_);
   }
 }

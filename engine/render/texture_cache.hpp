@@ -15,6 +15,7 @@ namespace engine {
 struct GpuCore {
   SDL_Renderer* renderer = nullptr;
   size_t liveTextures = 0;
+  size_t liveTextureBytes = 0;  // RGBA pixels of the live textures
 };
 
 class Texture {
