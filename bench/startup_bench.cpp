@@ -60,23 +60,30 @@ bool gateRequested(engine::Runtime& rt) {
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
+// A started offline app; null, with the benchmark marked failed, when it cannot start.
+std::unique_ptr<zorpi::AppShell> startOffline(FreshDirs& dirs, benchmark::State& state) {
+  auto shell = std::make_unique<zorpi::AppShell>(offlineLaunch(dirs));
+  std::string error;
+  int status = 0;
+  if (!shell->start(error, status)) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
+  }
+  return shell;
+}
+
 void BM_OfflineStartToFirstFrame(benchmark::State& state) {
   engine::setLogSilenced(true);
   double drawn = 0, startMs = 0;
   for (auto _ : state) {
     FreshDirs dirs;
     auto begin = Clock::now();
-    zorpi::AppShell shell(offlineLaunch(dirs));
-    std::string error;
-    int status = 0;
-    if (!shell.start(error, status)) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
+    auto shell = startOffline(dirs, state);
+    if (!shell) break;
     startMs += msSince(begin);
-    shell.runtime().frame();
+    shell->runtime().frame();
     state.SetIterationTime(msSince(begin) / 1000.0);
-    drawn = shell.runtime().render ? 1 : 0;
+    drawn = shell->runtime().render ? 1 : 0;
   }
   state.counters["drawn"] = drawn;  // 1 when a renderer drew the frame
   // Of which the shell's preparation before the first frame (window, fonts, tables, entry module).
@@ -91,14 +98,9 @@ void BM_OfflineStartToGateRequest(benchmark::State& state) {
   for (auto _ : state) {
     FreshDirs dirs;
     auto begin = Clock::now();
-    zorpi::AppShell shell(offlineLaunch(dirs));
-    std::string error;
-    int status = 0;
-    if (!shell.start(error, status)) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
-    engine::Runtime& rt = shell.runtime();
+    auto shell = startOffline(dirs, state);
+    if (!shell) break;
+    engine::Runtime& rt = shell->runtime();
     while (!gateRequested(rt) && rt.clock.ms() < 10000) rt.frame();
     state.SetIterationTime(msSince(begin) / 1000.0);
     if (!gateRequested(rt)) {

@@ -182,27 +182,21 @@ bool DisplayObject::hasTapListeners() const {
   return std::any_of(listeners_.begin(), listeners_.end(), [](const Listener& l) { return bool(l.tap); });
 }
 
-bool DisplayObject::dispatchTouch(TouchEvent& e) {
+template <class Event, class Member>
+bool DisplayObject::dispatchTo(Event& e, Member which) {
   auto keep = shared_from_this();  // a listener may remove the object
-  auto copy = listeners_;
+  auto copy = listeners_;          // or add and remove listeners
   for (auto& l : copy) {
-    if (!l.touch) continue;
+    auto& fn = l.*which;
+    if (!fn) continue;
     e.target = this;
-    if (l.touch(e)) return true;
+    if (fn(e)) return true;
   }
   return false;
 }
 
-bool DisplayObject::dispatchTap(TapEvent& e) {
-  auto keep = shared_from_this();
-  auto copy = listeners_;
-  for (auto& l : copy) {
-    if (!l.tap) continue;
-    e.target = this;
-    if (l.tap(e)) return true;
-  }
-  return false;
-}
+bool DisplayObject::dispatchTouch(TouchEvent& e) { return dispatchTo(e, &Listener::touch); }
+bool DisplayObject::dispatchTap(TapEvent& e) { return dispatchTo(e, &Listener::tap); }
 
 // ---------------- Group ----------------
 

@@ -194,6 +194,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   };
   std::vector<Listener> listeners_;
   int nextListenerId_ = 1;
+  template <class Event, class Member>
+  bool dispatchTo(Event& e, Member which);
 };
 
 using ObjectPtr = std::shared_ptr<DisplayObject>;
