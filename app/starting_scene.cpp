@@ -167,7 +167,15 @@ void StartingScene::onUpdatesInfoFile(const engine::DownloadEvent& e, const std:
     return;
   }
   std::optional<Table> info = loadTable(ctx_, fileName);
-  if (!info || !info->is_object()) return;  // the tamper alert ends the app
+  if (!info) return;  // the tamper alert ends the app
+  if (!info->is_object()) {
+    // Well stamped but no record (a list, a number): nothing to act on, and
+    // the start must not wait for it.
+    engine::logLine("updates check: the updates-info file holds no record");
+    ctx_.files.remove(fileName, engine::BaseDir::Documents);
+    endUpdatesCheck();
+    return;
+  }
   updatesInfo_ = *info;
   actOnUpdatesInfo(updatesInfo_);
 }

@@ -35,7 +35,7 @@ void StartingSplashScene::create(engine::SceneEvent&) {
     s.loadingIcon = icon;
     // Plain timer and tween: they belong to no scene and outlive both start-up scenes.
     std::weak_ptr<engine::DisplayObject> weak = icon;
-    s.loadingIconTimer = ctx_.rt.timers.performWithDelay(kIconDelayMs, [this, weak] {
+    s.loadingIconTimer = ctx_.rt.timers.performWithDelay(kIconDelayMs, [&ctx = ctx_, weak] {
       auto shown = weak.lock();
       if (!shown || shown->isRemoved()) return;
       shown->isVisible = true;
@@ -43,7 +43,7 @@ void StartingSplashScene::create(engine::SceneEvent&) {
       turn.props = {{"rotation", kIconTurnDegrees}};
       turn.time = kIconTurnMs;
       turn.delta = true;
-      ctx_.rt.tweens.to(shown, turn);
+      ctx.rt.tweens.to(shown, turn);
     });
   }
 }

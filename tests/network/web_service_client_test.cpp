@@ -102,6 +102,8 @@ TEST_F(WebClientTest, AnythingElseChangesNothing) {
        signedBody(R"({"responseType":"referral","data":{"auth":"yes","refID":"../x","pointsType":"fantasy","quantity":5}})")},
       {"rewards without a count",
        signedBody(R"({"responseType":"referralRewards","data":{"pointsType":"fantasy","quantity":5}})")},
+      {"a count beyond any whole number the app keeps",
+       signedBody(R"({"responseType":"referralRewards","data":{"newReferrals":18446744073709551615,"pointsType":"fantasy","quantity":5}})")},
   };
   for (const auto& c : cases) {
     net.webService.resetServerResponse();
@@ -114,6 +116,29 @@ TEST_F(WebClientTest, AnythingElseChangesNothing) {
   state.zorpiBaseUrl = "http://127.0.0.1:1/zorpicuentos/";
   checkOnce();
   EXPECT_EQ(state.serverResponse.pending, "no");
+}
+
+TEST(WholeNumbers, NumbersAndNumeralTextsShareOneBound) {
+  struct Case {
+    const char* json;
+    std::optional<long long> expected;
+  } cases[] = {
+      {"3", 3},
+      {"\"3\"", 3},
+      {"0", 0},
+      {"50.0", 50},
+      {"999999999999999", 999999999999999LL},
+      {"\"999999999999999\"", 999999999999999LL},
+      {"1000000000000000", std::nullopt},
+      {"\"1000000000000000\"", std::nullopt},
+      {"18446744073709551615", std::nullopt},  // would wrap round to -1
+      {"-1", std::nullopt},
+      {"2.5", std::nullopt},
+      {"\"-3\"", std::nullopt},
+      {"\"\"", std::nullopt},
+      {"null", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zorpi::wholeNumberIn(engine::Table::parse(c.json)), c.expected) << c.json;
 }
 
 TEST_F(WebClientTest, LinkFormsAndConditions) {

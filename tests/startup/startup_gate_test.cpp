@@ -262,6 +262,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadUpdatesInfo{"WrongStamp", "{\"value\":\"{}\",\"stamp\":\"00\"}", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Well stamped, but a list or a number instead of a record: a failed check.
+TEST_F(StartupTest, StampedUpdatesInfoThatHoldsNoRecordEndsTheCheck) {
+  startMedia();
+  startWebService();
+  for (const engine::Table& body : {engine::Table::array({"002"}), engine::Table(2)}) {
+    publishUpdatesInfo(body);
+    launch({});
+    ASSERT_TRUE(runToGate(8000)) << body.dump();
+    EXPECT_EQ(gateSecond, createdSecond + 3) << body.dump();
+    EXPECT_TRUE(ctx().alerts->open().empty());
+    EXPECT_FALSE(std::filesystem::exists(docs() / "updatesInfoV2Linux"));
+    shell.reset();
+  }
+}
+
 TEST_F(StartupTest, MissingUpdatesInfoFileEndsTheCheckAndTheStartGoesOn) {
   startMedia();
   startWebService();
