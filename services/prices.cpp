@@ -82,6 +82,12 @@ bool PriceService::confirmActionPrice(const engine::ObjectPtr& object, std::shar
     if (auto msg = messages_.zorpiBuildMessage(text, "notEnough", fantasy, magicInk)) state.zorpiMessageGroup = msg;
     return true;
   }
+  if (state.messageStatus != "cancel") {
+    // Another question is open: this one could not show, so it is dropped
+    // whole, and the open question keeps its poller and its prices.
+    engine::logLine("confirmActionPrice: \"" + action + "\" dropped while another message waits");
+    return true;
+  }
   state.lastFantasyPrice = fantasy;
   state.lastMagicInkPrice = magicInk;
   if (action == "activateRoulette") {

@@ -227,3 +227,26 @@ TEST(Prices, ActivatingTheSpringAsksNothingAndShowsTheAmount) {
   w.runFor(1500);
   EXPECT_TRUE(effect->isRemoved());
 }
+
+TEST(Prices, APricedActionAskedWhileAQuestionWaitsIsDropped) {
+  // The first question keeps its poller and its prices; its OK pays its own price.
+  for (std::string later : {"makePersonalizable", "activateRoulette"}) {
+    UiWorld w;
+    w.saveProfile(500, 180);
+    Payer first, second;
+    auto firstObj = pricedObject(w, "noWaitForFantasy");
+    ASSERT_TRUE(w.ui->prices.confirmActionPrice(firstObj, first.table(w)));
+    auto question = w.ui->messages.currentMessage();
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(w.ui->prices.confirmActionPrice(pricedObject(w, later), second.table(w)));
+    EXPECT_EQ(w.ui->messages.currentMessage(), question) << later;
+    EXPECT_EQ(w.state.messageStatus, "waiting") << later;
+    EXPECT_EQ(w.state.lastMagicInkPrice, 30) << later;
+    press(w, "confirmButton");
+    w.runFor(1000);
+    EXPECT_EQ(first.paid, 1) << later;
+    EXPECT_EQ(second.paid + second.cancelled, 0) << later;
+    EXPECT_EQ(points(w, "fantasy"), 500) << later;
+    EXPECT_EQ(points(w, "magicInk"), 150) << later;
+  }
+}
