@@ -1,5 +1,7 @@
 #include "app/authoring.hpp"
 
+#include <algorithm>
+
 #include "app/app_context.hpp"
 #include "app/global_state.hpp"
 #include "app/settings.hpp"
@@ -67,8 +69,9 @@ void writeStoryRecords(const Table& storiesList, const std::string& recordsDir, 
 AuthoringResult writeCatalogueAndRecords(const SavedTables& tables, const std::string& recordsDir,
                                          const std::string& version, const LogLine& log) {
   AuthoringResult result;
-  Table list = getZorpiLibrary(tables, "storiesList", version, true).value_or(builtInStoriesList());
-  if (tables.doesFileExist(libraryFileName(version)))
+  bool saved = false;
+  Table list = getZorpiLibrary(tables, "storiesList", version, true, &saved).value_or(builtInStoriesList());
+  if (saved)
     result.written.push_back(libraryFileName(version));
   else
     result.errors.push_back("cannot write " + libraryFileName(version));
@@ -79,9 +82,13 @@ AuthoringResult writeCatalogueAndRecords(const SavedTables& tables, const std::s
 }
 
 AuthoringResult writeAuthoringFiles(const SavedTables& tables, const std::string& recordsDir, const LogLine& log) {
-  loadUpdatesInfoModule(tables, true);
+  std::vector<std::string> updatesInfo;
+  loadUpdatesInfoModule(tables, true, &updatesInfo);
   AuthoringResult result = writeCatalogueAndRecords(tables, recordsDir, kAuthoringLibraryVersion, log);
-  result.written.insert(result.written.begin(), kAuthoredUpdatesInfoFiles.begin(), kAuthoredUpdatesInfoFiles.end());
+  for (const char* name : kAuthoredUpdatesInfoFiles)
+    if (std::find(updatesInfo.begin(), updatesInfo.end(), name) == updatesInfo.end())
+      result.errors.push_back(std::string("cannot write ") + name);
+  result.written.insert(result.written.begin(), updatesInfo.begin(), updatesInfo.end());
   return result;
 }
 

@@ -25,6 +25,8 @@ PlatformServices::PlatformServices(engine::Runtime& rt, const std::string& docum
       notifications(rt, documentsDir + "/notifications.json"),
       photoPicker(rt, picturesFolder(rt.settings)),
       headless(isHeadless) {
+  // The channels the app plays on by number are never handed out as free ones.
+  for (int channel : {1, 2, 10, 20, 28}) audio.reserveChannel(channel);
   rt.dumpSections.emplace_back("audio", [this] { return engine::audio::dumpChannels(audio); });
   rt.dumpSections.emplace_back("systemUi", [this] { return systemUi.dump(); });
   rt.dumpSections.emplace_back("sharing", [this] { return sharing.dump(); });

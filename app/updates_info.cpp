@@ -23,10 +23,11 @@ std::string updatesInfoFileName(const std::string& platformName) {
   return "updatesInfoV2" + platformName;
 }
 
-engine::Table loadUpdatesInfoModule(const SavedTables& tables, bool createFiles) {
+engine::Table loadUpdatesInfoModule(const SavedTables& tables, bool createFiles, std::vector<std::string>* written) {
   engine::Table record = updatesInfoTemplate();
   if (createFiles)
-    for (const char* name : kAuthoredUpdatesInfoFiles) tables.saveTable(record, name);
+    for (const char* name : kAuthoredUpdatesInfoFiles)
+      if (tables.saveTable(record, name) && written) written->push_back(name);
   return record;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/data/json.hpp"
 
@@ -25,7 +26,9 @@ inline constexpr std::array<const char*, 3> kAuthoredUpdatesInfoFiles{"updatesIn
 std::string updatesInfoFileName(const std::string& platformName);
 
 // The module's load: with createFiles it first writes the template under the
-// three names; it always gives back the template.
-engine::Table loadUpdatesInfoModule(const SavedTables& tables, bool createFiles);
+// three names (those actually written go to `written`); it always gives back
+// the template.
+engine::Table loadUpdatesInfoModule(const SavedTables& tables, bool createFiles,
+                                    std::vector<std::string>* written = nullptr);
 
 }  // namespace zorpi

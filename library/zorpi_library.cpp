@@ -43,11 +43,12 @@ engine::Table sanitizeStoriesList(engine::Table list) {
 }
 
 std::optional<engine::Table> getZorpiLibrary(const SavedTables& tables, const std::string& part,
-                                             const std::string& version, bool save) {
+                                             const std::string& version, bool save, bool* saved) {
   const std::string name = libraryFileName(version);
   if (save) {
     engine::Table list = builtInStoriesList();
-    tables.saveTable(engine::Table{{"storiesList", list}}, name);
+    const bool ok = tables.saveTable(engine::Table{{"storiesList", list}}, name);
+    if (saved) *saved = ok;
     if (part == "storiesList") return list;
     return std::nullopt;
   }

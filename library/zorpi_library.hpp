@@ -32,9 +32,10 @@ engine::Table sanitizeStoriesList(engine::Table storiesList);
 
 // Reads (or, with save, first writes the built-in catalogue as) the
 // catalogue file of `version` and gives its member `part`; nothing when the
-// file is missing or fails its stamp.
+// file is missing or fails its stamp. With save, `saved` (when given) tells
+// whether the file was written.
 std::optional<engine::Table> getZorpiLibrary(const SavedTables& tables, const std::string& part,
-                                             const std::string& version, bool save);
+                                             const std::string& version, bool save, bool* saved = nullptr);
 std::optional<engine::Table> getZorpiLibrary(AppContext& ctx, const std::string& part, const std::string& version,
                                              bool save = false);
 

@@ -9,7 +9,7 @@ class Settings;
 // What the app may ask about the machine it runs on. Detected once from the
 // system and the environment; the settings below override each item, so tests
 // can act as another platform or locale:
-//   platform     platform name ("Linux" here; "Android", "iPhone OS", "Win", ...)
+//   platformName platform name ("Linux" here; "Android", "iPhone OS", "Win", ...)
 //   osVersion    operating-system version text
 //   simulator    "1"/"true" when running as the desktop simulator
 //   locale       a locale as the environment writes it ("es_MX.UTF-8", "en-GB")

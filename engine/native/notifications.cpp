@@ -93,8 +93,14 @@ int LocalNotifications::schedule(double delaySeconds, const std::string& alert, 
 bool LocalNotifications::cancel(int id) {
   auto it = std::find_if(pending_.begin(), pending_.end(), [&](const LocalNotification& n) { return n.id == id; });
   if (it == pending_.end()) return false;
+  LocalNotification kept = *it;
+  size_t at = static_cast<size_t>(it - pending_.begin());
   pending_.erase(it);
-  save();
+  if (!save()) {
+    // Still in the store on disk, it would show on the next run: not cancelled.
+    pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(at), kept);
+    return false;
+  }
   return true;
 }
 

@@ -37,6 +37,7 @@ class LocalNotifications {
   // Returns the id (from 1), or 0 when the store could not be written.
   int schedule(double delaySeconds, const std::string& alert, int badge = 0, const std::string& sound = "",
                nlohmann::ordered_json custom = nlohmann::ordered_json::object());
+  // False when there is no such notification, or the store could not be written (it stays scheduled).
   bool cancel(int id);
   void cancelAll();
 

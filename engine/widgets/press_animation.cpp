@@ -29,25 +29,35 @@ double unscaledWidth(const DisplayObject& obj) {
 void animatePress(TweenScheduler& tweens, const ObjectPtr& obj) {
   if (!obj || isAnimated(*obj)) return;
   double d = pressStep(*obj);
+  // The scale at rest is kept so that the release returns to it exactly.
+  obj->props["restXScale"] = obj->xScale;
+  obj->props["restYScale"] = obj->yScale;
   TweenParams p;
-  p.props = {{"xScale", -d}, {"yScale", -d}};
+  p.props = {{"xScale", obj->xScale - d}, {"yScale", obj->yScale - d}};
   p.time = 100;
-  tweens.by(obj, p);
+  tweens.to(obj, p);
   obj->props["animated"] = true;
 }
 
 void animateRelease(TimerScheduler& timers, TweenScheduler& tweens, const ObjectPtr& obj) {
-  if (!obj || !isAnimated(*obj)) return;
-  double d = pressStep(*obj);
+  // A second release before the growth has ended (a quick double tap) must
+  // not grow the object a second time: one growth per press.
+  if (!obj || !isAnimated(*obj) || obj->propOr<bool>("releasing", false)) return;
+  obj->props["releasing"] = true;
+  double restX = obj->propOr<double>("restXScale", obj->xScale);
+  double restY = obj->propOr<double>("restYScale", obj->yScale);
   std::weak_ptr<DisplayObject> weak = obj;
-  timers.performWithDelay(100, [&tweens, weak, d] {
+  timers.performWithDelay(100, [&tweens, weak, restX, restY] {
     auto o = weak.lock();
     if (!o || o->isRemoved()) return;
     TweenParams p;
-    p.props = {{"xScale", d}, {"yScale", d}};
+    p.props = {{"xScale", restX}, {"yScale", restY}};
     p.time = 150;
-    p.onComplete = [](DisplayObject* done) { done->props["animated"] = false; };
-    tweens.by(o, p);
+    p.onComplete = [](DisplayObject* done) {
+      done->props["animated"] = false;
+      done->props["releasing"] = false;
+    };
+    tweens.to(o, p);
   });
 }
 

@@ -7,10 +7,11 @@ class TimerScheduler;
 class TweenScheduler;
 
 // The press animation every button shares. A press shrinks the object by 12
-// units of its unscaled width over 100 ms (a relative change of both scales by
-// d = 0.04 × 300 / width); a release, 100 ms later, grows it back by d over
-// 150 ms. The object's "animated" property is true from the press until the
-// release's growth has ended, so a second press never shrinks it twice.
+// units of its unscaled width over 100 ms (both scales lose
+// d = 0.04 × 300 / width); a release, 100 ms later, grows it back to the scale
+// it had at the press over 150 ms. The object's "animated" property is true
+// from the press until the release's growth has ended, so a second press never
+// shrinks it twice, and a second release never grows it twice.
 // Both use plain timers and tweens: pausing the app's animations leaves them be.
 void animatePress(TweenScheduler& tweens, const ObjectPtr& obj);
 void animateRelease(TimerScheduler& timers, TweenScheduler& tweens, const ObjectPtr& obj);

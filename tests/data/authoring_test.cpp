@@ -65,6 +65,30 @@ TEST(Authoring, WritesExactlyTheDataFilesStampedWithTheAppKey) {
   EXPECT_EQ(w.openAlerts(), 0u);
 }
 
+TEST(Authoring, FilesThatCouldNotBeWrittenAreReportedAsErrors) {
+  // A directory where one updates-info file belongs: that file alone fails.
+  {
+    DataWorld w;
+    fs::create_directories(w.docs() / "updatesInfoV2Android");
+    auto result = zorpi::writeAuthoringFiles(zorpi::savedTables(*w.ctx), kRecordsDir, [](const std::string&) {});
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.errors, std::vector<std::string>{"cannot write updatesInfoV2Android"});
+    EXPECT_EQ(std::count(result.written.begin(), result.written.end(), "updatesInfoV2Android"), 0);
+    EXPECT_EQ(result.written.size(), 46u);
+  }
+  // Files of an earlier run stay on disk, but a run whose saves are refused
+  // wrote none of them.
+  {
+    DataWorld w;
+    ASSERT_TRUE(zorpi::writeAuthoringFiles(zorpi::savedTables(*w.ctx), kRecordsDir, [](const std::string&) {}).ok());
+    w.state.tamperDetected = true;
+    auto result = zorpi::writeAuthoringFiles(zorpi::savedTables(*w.ctx), kRecordsDir, [](const std::string&) {});
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.written.empty());
+    EXPECT_EQ(result.errors.size(), 47u);
+  }
+}
+
 TEST(Authoring, WarnsForNarratedVariantsWhosePageListsDifferFromThePictures) {
   Table record{{"id", "0777"},
                {"zorpiLang", {{"es-es", "a.mp3"}, {"en-uk", "b.mp3"}}},

@@ -236,6 +236,21 @@ TEST_F(Notifications, AStoreThatCannotBeWrittenRefusesTheSchedule) {
   EXPECT_FALSE(n.storeError().empty());
 }
 
+TEST_F(Notifications, ACancelThatCannotBeStoredIsRefused) {
+  LocalNotifications n(*rt_, store_);
+  int id = n.schedule(5, "kept");
+  ASSERT_GT(id, 0);
+  std::filesystem::remove(store_);
+  std::filesystem::create_directories(store_);  // the store can no longer be replaced
+  EXPECT_FALSE(n.cancel(id));
+  ASSERT_EQ(n.scheduled().size(), 1u);
+  EXPECT_EQ(n.scheduled()[0].id, id);
+  EXPECT_FALSE(n.storeError().empty());
+  std::filesystem::remove(store_);
+  EXPECT_TRUE(n.cancel(id));
+  EXPECT_TRUE(n.scheduled().empty());
+}
+
 TEST_F(NativeServices, PhotoPickerOffersTheFolderAndReturnsTheChosenFile) {
   auto dir = testsupport::scratchDir("services", "photos");
   ASSERT_TRUE(testsupport::writePng((dir / "b.png").string(), 64, 48));

@@ -105,6 +105,25 @@ TEST_F(Widgets, PressAnimationStepFollowsTheUnscaledWidth) {
   EXPECT_NEAR(small->xScale, 2, 1e-9);
 }
 
+TEST_F(Widgets, QuickDoubleTapsLeaveTheButtonAtItsOwnScale) {
+  ButtonOptions o;
+  o.defaultFile = file("button.png");
+  o.x = 400;
+  o.y = 300;
+  auto b = WidgetButton::create(*rt_, nullptr, o);
+  b->xScale = b->yScale = 1.5;
+  rt_->frame();
+  for (int i = 0; i < 3; ++i) {  // each second tap lands while the first still animates
+    testsupport::tapAt(*rt_, 400, 300);
+    rt_->frame();
+    testsupport::tapAt(*rt_, 400, 300);
+    runUntil(*rt_, rt_->clock.ms() + 500);
+    EXPECT_NEAR(b->xScale, 1.5, 1e-9) << "after double tap " << i;
+    EXPECT_NEAR(b->yScale, 1.5, 1e-9);
+    EXPECT_FALSE(b->propOr<bool>("animated", true));
+  }
+}
+
 class DragAndDrop : public Widgets {
  protected:
   void SetUp() override {
