@@ -29,13 +29,9 @@ std::optional<Table> readRecordSource(const std::string& recordsDir, const std::
     return std::nullopt;
   }
   const std::string path = recordsDir + "/" + id + ".json";
-  auto bytes = engine::readWholeFile(path);
-  if (!bytes) {
-    error = "cannot read " + path;
-    return std::nullopt;
-  }
-  auto record = engine::decodeJson(*bytes);
-  if (!record || !record->is_object()) {
+  auto record = engine::readJsonFile(path, error);
+  if (!record) return std::nullopt;
+  if (!record->is_object()) {
     error = path + " is not a JSON object";
     return std::nullopt;
   }

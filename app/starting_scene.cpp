@@ -62,7 +62,7 @@ size_t storyCount(const std::optional<Table>& storiesList) {
 }  // namespace
 
 StartingScene::~StartingScene() {
-  *alive_ = false;
+  // Nothing the scene started may call back into it once it is gone.
   for (auto& t : timers_) t.cancel();
   if (ctx_.http)
     for (auto id : requests_) ctx_.http->cancel(id);
@@ -138,46 +138,43 @@ void StartingScene::startUpdatesCheck() {
   engine::HttpRequest request;
   request.url = ctx_.network->downloads.mediaAddress(fileName);
   request.timeoutMs = timeouts::kUpdatesInfoMs;
-  auto alive = alive_;
   requests_.push_back(ctx_.http->download(
       std::move(request), ctx_.files.pathFor(fileName, engine::BaseDir::Documents),
-      [this, alive, fileName](const engine::DownloadEvent& e) {
-        if (*alive && e.phase == engine::DownloadPhase::Ended) onUpdatesInfoFile(e, fileName);
+      [this, fileName](const engine::DownloadEvent& e) {
+        if (e.phase == engine::DownloadPhase::Ended) onUpdatesInfoFile(e, fileName);
       }));
+}
+
+void StartingScene::dropUpdatesInfo(const std::string& fileName, const std::string& why) {
+  engine::logLine("updates check: " + why);
+  ctx_.files.remove(fileName, engine::BaseDir::Documents);
+  endUpdatesCheck();
 }
 
 void StartingScene::onUpdatesInfoFile(const engine::DownloadEvent& e, const std::string& fileName) {
   if (e.error || e.status < 200 || e.status >= 300) {
-    engine::logLine("updates check: no updates-info file (" +
-                    (e.error ? e.error->message : "status " + std::to_string(e.status)) + ")");
-    ctx_.files.remove(fileName, engine::BaseDir::Documents);
-    endUpdatesCheck();
+    dropUpdatesInfo(fileName, "no updates-info file (" +
+                                  (e.error ? e.error->message : "status " + std::to_string(e.status)) + ")");
     return;
   }
   // A body that is no saved table at all (a portal's page, a cut-off answer)
   // is a failed check; a saved table with a wrong stamp is tampering.
   auto bytes = ctx_.files.read(fileName, engine::BaseDir::Documents);
-  std::string stampKey = ctx_.rt.settings.get(setting::kStampKey);
-  OpenedTable opened = decodeSavedTable(bytes.value_or(""), stampKey);
+  OpenedTable opened = decodeSavedTable(bytes.value_or(""), ctx_.rt.settings.get(setting::kStampKey));
   if (!bytes || opened.check == StampCheck::NotAnEnvelope || opened.check == StampCheck::BadValue) {
-    engine::logLine(std::string("updates check: the updates-info file is not a saved table (") +
-                    describe(opened.check) + ")");
-    ctx_.files.remove(fileName, engine::BaseDir::Documents);
-    endUpdatesCheck();
+    dropUpdatesInfo(fileName, std::string("the updates-info file is not a saved table (") +
+                                  describe(opened.check) + ")");
     return;
   }
-  std::optional<Table> info = loadTable(ctx_, fileName);
+  std::optional<Table> info = savedTables(ctx_).accept(fileName, std::move(opened));
   if (!info) return;  // the tamper alert ends the app
+  // Well stamped but no record (a list, a number): nothing to act on, and the
+  // start must not wait for it.
   if (!info->is_object()) {
-    // Well stamped but no record (a list, a number): nothing to act on, and
-    // the start must not wait for it.
-    engine::logLine("updates check: the updates-info file holds no record");
-    ctx_.files.remove(fileName, engine::BaseDir::Documents);
-    endUpdatesCheck();
+    dropUpdatesInfo(fileName, "the updates-info file holds no record");
     return;
   }
-  updatesInfo_ = *info;
-  actOnUpdatesInfo(updatesInfo_);
+  actOnUpdatesInfo(*info);
 }
 
 void StartingScene::actOnUpdatesInfo(const Table& info) {
@@ -208,9 +205,8 @@ void StartingScene::actOnUpdatesInfo(const Table& info) {
       return;
     }
     showFlyingMessage(*text);
-    auto alive = alive_;
-    timers_.push_back(ctx_.rt.timers.performWithDelay(kStartMessageHoldMs, [this, alive] {
-      if (*alive) endUpdatesCheck();
+    timers_.push_back(ctx_.rt.timers.performWithDelay(kStartMessageHoldMs, [this] {
+      endUpdatesCheck();
     }));
     return;
   }
@@ -238,11 +234,10 @@ void StartingScene::showPromotion(const Table& info) {
   engine::HttpRequest request;
   request.url = *url;
   request.timeoutMs = timeouts::kPromoPictureMs;
-  auto alive = alive_;
   requests_.push_back(ctx_.http->download(
       std::move(request), ctx_.files.pathFor(file, engine::BaseDir::Temporary),
-      [this, alive, file](const engine::DownloadEvent& e) {
-        if (!*alive || e.phase != engine::DownloadPhase::Ended) return;
+      [this, file](const engine::DownloadEvent& e) {
+        if (e.phase != engine::DownloadPhase::Ended) return;
         GlobalState& s = ctx_.state;
         std::shared_ptr<engine::ImageObject> picture;
         if (!e.error && e.status >= 200 && e.status < 300)
@@ -258,14 +253,13 @@ void StartingScene::showPromotion(const Table& info) {
         engine::TweenParams fade;
         fade.props = {{"alpha", 1}};
         ctx_.rt.tweens.to(picture, fade);
-        timers_.push_back(ctx_.rt.timers.performWithDelay(kPromoHoldMs, [this, alive] {
-          if (*alive) endUpdatesCheck();
+        timers_.push_back(ctx_.rt.timers.performWithDelay(kPromoHoldMs, [this] {
+          endUpdatesCheck();
         }));
       }));
 }
 
 void StartingScene::startCatalogueUpdate(const std::string& version) {
-  GlobalState& s = ctx_.state;
   MediaLookup answer = ctx_.network->downloads.selectFile(libraryFileName(version) + ".tar", "normal");
   if (answer.status != "downloading") {
     // The archive is already here, or the connection went: nothing to unpack.
@@ -283,7 +277,6 @@ void StartingScene::startCatalogueUpdate(const std::string& version) {
     }
     finishCatalogueUpdate(version);
   });
-  (void)s;
 }
 
 void StartingScene::finishCatalogueUpdate(const std::string& version) {
@@ -338,9 +331,8 @@ void StartingScene::startUserIdRequest() {
     return;
   }
   beginTask("user registration");
-  auto alive = alive_;
-  requests_.push_back(ctx_.network->webService.sendSigned("newID", [this, alive](const engine::HttpResponse& r) {
-    if (*alive) onNewId(r);
+  requests_.push_back(ctx_.network->webService.sendSigned("newID", [this](const engine::HttpResponse& r) {
+    onNewId(r);
   }));
 }
 
@@ -353,9 +345,8 @@ void StartingScene::onNewId(const engine::HttpResponse& reply) {
     endRegistration();
     return;
   }
-  auto alive = alive_;
-  requests_.push_back(ws.sendSigned("confirmID/" + *newId, [this, alive](const engine::HttpResponse& r) {
-    if (*alive) onConfirmId(r);
+  requests_.push_back(ws.sendSigned("confirmID/" + *newId, [this](const engine::HttpResponse& r) {
+    onConfirmId(r);
   }));
 }
 

@@ -19,9 +19,7 @@ void StartingSplashScene::create(engine::SceneEvent&) {
   engine::Group* outside = display.stage().underlay.get();  // below every scene, across scene changes
   // The splash is drawn for a 1170 by 825 frame and stretched over the visible area.
   std::string file = findLanguage(ctx_).value_or("es") == "en" ? "starting-splash-en.jpg" : "starting-splash.jpg";
-  if (auto splash = display.newImage(outside, file, engine::BaseDir::Resource)) {
-    splash->width = 1170;
-    splash->height = 825;
+  if (auto splash = display.newImageRect(outside, file, engine::BaseDir::Resource, 1170, 825)) {
     splash->xScale = area.screenWidth() / 1170.0;
     splash->yScale = area.screenHeight() / 825.0;
     splash->x = area.screenLeft() + area.screenWidth() / 2;

@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -48,11 +47,6 @@ class StartingScene : public engine::Scene {
   static constexpr double kStartMessageHoldMs = 3000;
   static constexpr double kNotifyNewStoriesSeconds = 3600;
 
-  // What the scene holds, for tests and the state dump.
-  const std::vector<std::string>& pendingTasks() const { return pendingTasks_; }
-  bool forcedUpgradeAnnounced() const { return forcedUpgrade_; }
-  const engine::Table& profile() const { return profile_; }
-
  private:
   void beginTask(const std::string& name) { pendingTasks_.push_back(name); }
   void endTask();
@@ -60,6 +54,8 @@ class StartingScene : public engine::Scene {
 
   void startUpdatesCheck();
   void onUpdatesInfoFile(const engine::DownloadEvent& e, const std::string& fileName);
+  // Ends a check whose file is of no use, removing the file.
+  void dropUpdatesInfo(const std::string& fileName, const std::string& why);
   void actOnUpdatesInfo(const engine::Table& info);
   void showFlyingMessage(const std::string& text);
   void showPromotion(const engine::Table& info);
@@ -72,7 +68,6 @@ class StartingScene : public engine::Scene {
   void endRegistration();
 
   void gateFrame();
-  bool alive() const { return alive_ && *alive_; }
 
   AppContext& ctx_;
   int64_t createdSecond_ = 0;
@@ -80,13 +75,10 @@ class StartingScene : public engine::Scene {
   bool forcedUpgrade_ = false;
   bool gateOpened_ = false;
   engine::Table profile_ = engine::Table::object();
-  engine::Table updatesInfo_ = engine::Table::object();
   int gateListener_ = 0;
   int catalogueWatcher_ = 0;
   std::vector<engine::TimerHandle> timers_;
   std::vector<engine::RequestId> requests_;
-  // Callbacks that outlive the scene check this before touching it.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The development log: on about one frame in a hundred it logs memory in use,

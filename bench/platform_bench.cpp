@@ -28,10 +28,15 @@ const fs::path& scratch() {
   return s.path();
 }
 
-#if ENGINE_HAS_LOOPBACK_SERVER
 // A loopback server answering "/0015.tar" with `body`; false, with the
-// benchmark skipped, when it cannot start.
+// benchmark skipped, when it cannot start or the build has no server.
 bool serveArchive(engine::LoopbackServer& server, std::string body, benchmark::State& state) {
+#if !ENGINE_HAS_LOOPBACK_SERVER
+  (void)server;
+  (void)body;
+  state.SkipWithError("the build does not link cpp-httplib");
+  return false;
+#else
   engine::setLogSilenced(true);
   engine::LoopbackReply reply;
   reply.body = std::move(body);
@@ -41,8 +46,8 @@ bool serveArchive(engine::LoopbackServer& server, std::string body, benchmark::S
     return false;
   }
   return true;
-}
 #endif
+}
 
 // A story-picture-like archive: pictures and their low copies in a folder.
 const fs::path& archive20MB() {
@@ -91,11 +96,6 @@ void BM_GnuTarExtract20MB(benchmark::State& state) {
 BENCHMARK(BM_GnuTarExtract20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoopbackDownload20MB(benchmark::State& state) {
-#if !ENGINE_HAS_LOOPBACK_SERVER
-  state.SkipWithError("the build does not link cpp-httplib");
-  for (auto _ : state) {
-  }
-#else
   constexpr std::size_t kBytes = 20u << 20;
   engine::LoopbackServer server;
   if (!serveArchive(server, noise(kBytes, 7), state)) return;
@@ -119,17 +119,11 @@ void BM_LoopbackDownload20MB(benchmark::State& state) {
     if (got != kBytes) state.SkipWithError("download incomplete");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
-#endif
 }
 BENCHMARK(BM_LoopbackDownload20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same answer into memory: the network path without the disk.
 void BM_LoopbackGet20MB(benchmark::State& state) {
-#if !ENGINE_HAS_LOOPBACK_SERVER
-  state.SkipWithError("the build does not link cpp-httplib");
-  for (auto _ : state) {
-  }
-#else
   constexpr std::size_t kBytes = 20u << 20;
   engine::LoopbackServer server;
   if (!serveArchive(server, noise(kBytes, 9), state)) return;
@@ -147,7 +141,6 @@ void BM_LoopbackGet20MB(benchmark::State& state) {
     if (got != kBytes) state.SkipWithError("answer incomplete");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
-#endif
 }
 BENCHMARK(BM_LoopbackGet20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 

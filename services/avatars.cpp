@@ -9,6 +9,7 @@
 #include "app/global_state.hpp"
 #include "engine/native/photo_picker.hpp"
 #include "services/display_util.hpp"
+#include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "ui/message.hpp"
 
@@ -57,7 +58,7 @@ std::string pickStoryVariant(const Table& story, const std::string& zorpiLang) {
 }
 
 GroupPtr AvatarService::displayProfileAvatar(int index) {
-  auto profile = loadTable(ctx_, "profiles");
+  auto profile = loadTable(ctx_, kProfilesTable);
   if (!profile) return nullptr;
   auto list = profile->find("profiles");
   if (list == profile->end() || !list->is_array() || index < 1 || index > static_cast<int>(list->size()))
@@ -240,7 +241,7 @@ bool AvatarService::viewStory(Table& story, const ObjectPtr& card, Table& profil
   Table& list = started["currentList"];
   if (!list.is_array()) list = Table::array();
   list.push_back(s.storyId);
-  saveTable(ctx_, profiles, "profiles");
+  saveTable(ctx_, profiles, kProfilesTable);
   s.bookFocus = false;
   s.rouletteFocus = false;
   engine::GotoOptions go;

@@ -7,6 +7,7 @@
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
 #include "engine/net/url_log.hpp"
+#include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
 #include "ui/message.hpp"
@@ -259,7 +260,7 @@ void MediaDownloads::scheduleArchiveCleanup(const std::string& archiveName, doub
 }
 
 void MediaDownloads::recordDownload(const std::string& storyId, const std::string& key) {
-  auto profile = loadTable(ctx_, "profiles");
+  auto profile = loadTable(ctx_, kProfilesTable);
   if (!profile || !profile->is_object()) {
     engine::logLine("download of story " + storyId + " not recorded: no profile");
     return;
@@ -267,7 +268,7 @@ void MediaDownloads::recordDownload(const std::string& storyId, const std::strin
   auto& downloads = (*profile)["downloadedStories"];
   if (!downloads.is_object()) downloads = engine::Table::object();  // absent, or written as an empty list
   downloads[storyId] = engine::Table{{key, ctx_.rt.clock.wallWhole()}};
-  saveTable(ctx_, *profile, "profiles");
+  saveTable(ctx_, *profile, kProfilesTable);
 }
 
 MediaDownloads::Notice messageNotice(MessageService& messages) {

@@ -14,6 +14,27 @@ namespace {
 
 constexpr int kMaxDepth = 400;
 
+// The one-letter escapes, shared by the reader and the writer so both agree.
+// The writer never produces "\/": a slash is written as itself.
+struct ShortEscape {
+  char letter;
+  char character;
+};
+constexpr ShortEscape kShortEscapes[] = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'b', '\b'},
+                                         {'f', '\f'}, {'n', '\n'},   {'r', '\r'}, {'t', '\t'}};
+
+const ShortEscape* escapeForLetter(char letter) {
+  for (const ShortEscape& e : kShortEscapes)
+    if (e.letter == letter) return &e;
+  return nullptr;
+}
+
+const ShortEscape* escapeForCharacter(char character) {
+  for (const ShortEscape& e : kShortEscapes)
+    if (e.character == character && e.letter != '/') return &e;
+  return nullptr;
+}
+
 enum class Fail { None, Invalid, Unsure };
 
 class Reader {
@@ -244,31 +265,22 @@ class Reader {
       // An escape.
       if (++p_ == end_) return invalid();
       char e = *p_++;
-      switch (e) {
-        case '"': s += '"'; break;
-        case '\\': s += '\\'; break;
-        case '/': s += '/'; break;
-        case 'b': s += '\b'; break;
-        case 'f': s += '\f'; break;
-        case 'n': s += '\n'; break;
-        case 'r': s += '\r'; break;
-        case 't': s += '\t'; break;
-        case 'u': {
-          uint32_t code;
-          if (!hex4(code)) return invalid();
-          if (code >= 0xDC00 && code <= 0xDFFF) return invalid();
-          if (code >= 0xD800 && code <= 0xDBFF) {
-            uint32_t low;
-            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return invalid();
-            p_ += 2;
-            if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return invalid();
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-          }
-          appendUtf8(s, code);
-          break;
-        }
-        default: return invalid();
+      if (const ShortEscape* se = escapeForLetter(e)) {
+        s += se->character;
+        continue;
       }
+      if (e != 'u') return invalid();
+      uint32_t code;
+      if (!hex4(code)) return invalid();
+      if (code >= 0xDC00 && code <= 0xDFFF) return invalid();
+      if (code >= 0xD800 && code <= 0xDBFF) {
+        uint32_t low;
+        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return invalid();
+        p_ += 2;
+        if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return invalid();
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+      }
+      appendUtf8(s, code);
     }
   }
 
@@ -350,18 +362,13 @@ void appendJsonString(std::string& out, std::string_view s) {
     if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(s.data() + run, i - run);
     run = i + 1;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
+    if (const ShortEscape* se = escapeForCharacter(char(c))) {
+      out += '\\';
+      out += se->letter;
+    } else {
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
     }
   }
   out.append(s.data() + run, s.size() - run);

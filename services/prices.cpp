@@ -3,6 +3,7 @@
 #include "app/app_context.hpp"
 #include "app/global_state.hpp"
 #include "engine/io/log.hpp"
+#include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
 #include "ui/counters.hpp"
@@ -48,7 +49,7 @@ double pointsOf(const engine::Table& profile, const char* kind) {
 }  // namespace
 
 std::string PriceService::checkEnoughPoints(double fantasyPrice, double magicInkPrice) {
-  auto profile = loadTable(ctx_, "profiles");
+  auto profile = loadTable(ctx_, kProfilesTable);
   engine::Table empty = engine::Table::object();
   const engine::Table& p = profile ? *profile : empty;
   double fantasy = pointsOf(p, "fantasy"), magicInk = pointsOf(p, "magicInk");

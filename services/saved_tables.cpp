@@ -75,7 +75,10 @@ bool SavedTables::saveTable(const engine::Table& table, const std::string& name)
 std::optional<engine::Table> SavedTables::loadTable(const std::string& name) const {
   auto bytes = files_.read(name, engine::BaseDir::Documents);
   if (!bytes) return std::nullopt;
-  OpenedTable opened = decodeSavedTable(*bytes, stampKey_);
+  return accept(name, decodeSavedTable(*bytes, stampKey_));
+}
+
+std::optional<engine::Table> SavedTables::accept(const std::string& name, OpenedTable opened) const {
   if (opened.check == StampCheck::Ok) return std::move(opened.table);
   engine::logLine("loadTable: \"" + name + "\": " + describe(opened.check));
   if (onWrongStamp_) onWrongStamp_(name);

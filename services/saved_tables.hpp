@@ -55,6 +55,9 @@ class SavedTables {
   // The table, or nothing when the file is missing (silently) or fails its
   // check (after the wrong-stamp reaction).
   std::optional<engine::Table> loadTable(const std::string& name) const;
+  // The second half of loadTable, for a caller that has opened the file
+  // itself: the table when its check passed, else the wrong-stamp reaction.
+  std::optional<engine::Table> accept(const std::string& name, OpenedTable opened) const;
   // True when `name` in `dir` is a file that can be opened for reading.
   bool doesFileExist(const std::string& name, engine::BaseDir dir = engine::BaseDir::Documents) const;
 

@@ -7,6 +7,7 @@
 #include "app/settings.hpp"
 #include "engine/native/alerts.hpp"
 #include "engine/native/sharing.hpp"
+#include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
 #include "ui/message.hpp"
@@ -28,7 +29,7 @@ engine::Table& at(engine::Table& t, std::initializer_list<const char*> path) {
 std::string SocialShare::shareText() {
   auto& settings = ctx_.rt.settings;
   std::string id = "zorpiid0";  // a user not registered yet
-  if (auto profile = loadTable(ctx_, "profiles")) {
+  if (auto profile = loadTable(ctx_, kProfilesTable)) {
     auto& v = at(*profile, {"settings", "user", "zorpiID"});
     if (v.is_string() && !v.get<std::string>().empty()) id = v.get<std::string>();
   }
@@ -73,7 +74,7 @@ bool SocialShare::confirmActionsSocialShare(const ConfirmParams* params) {
 }
 
 void SocialShare::rewardStep(double prize) {
-  if (auto profile = loadTable(ctx_, "profiles")) {
+  if (auto profile = loadTable(ctx_, kProfilesTable)) {
     engine::Table& fantasy = at(*profile, {"score", "points", "fantasy"});
     double sum = (fantasy.is_number() ? fantasy.get<double>() : 0) + prize;
     if (sum == static_cast<double>(static_cast<long long>(sum)))
@@ -89,7 +90,7 @@ void SocialShare::rewardStep(double prize) {
       list.push_back(kFirstShareTag);
       at(*profile, {"historyData", "001", "social", "facebook", "active"}) = 1;
       playResourceSound(ctx_, platform_, "award.mp3");
-      saveTable(ctx_, *profile, "profiles");
+      saveTable(ctx_, *profile, kProfilesTable);
     }
   }
   if (ctx_.state.messageStatus == "cancel")

@@ -41,12 +41,15 @@ std::optional<std::string_view> signedReplyValueText(std::string_view body) {
 }
 
 bool checkSignedReply(std::string_view salt, std::string_view body) {
-  auto v = signedReplyValueText(body);
-  if (!v) return false;
   auto decoded = engine::decodeJson(body);
-  if (!decoded || !decoded->is_object()) return false;
-  auto hash = decoded->find("hash");
-  if (hash == decoded->end() || !hash->is_string()) return false;
+  return decoded && checkSignedReply(salt, body, *decoded);
+}
+
+bool checkSignedReply(std::string_view salt, std::string_view body, const engine::Table& decoded) {
+  auto v = signedReplyValueText(body);
+  if (!v || !decoded.is_object()) return false;
+  auto hash = decoded.find("hash");
+  if (hash == decoded.end() || !hash->is_string()) return false;
   // Exact text comparison: the digest is lower case by definition.
   return engine::constantTimeEquals(saltedDigest(salt, *v), hash->get_ref<const std::string&>());
 }

@@ -31,6 +31,8 @@ std::optional<std::string_view> signedReplyValueText(std::string_view body);
 // True when `body` is an envelope whose digest is that of its value text,
 // exactly (an upper-case digest fails).
 bool checkSignedReply(std::string_view salt, std::string_view body);
+// The same check for a body the caller has already decoded into `decoded`.
+bool checkSignedReply(std::string_view salt, std::string_view body, const engine::Table& decoded);
 
 // Ids and referral codes that may go into an address or a file name:
 // 1 to 64 letters, digits, "_" or "-".

@@ -8,6 +8,7 @@
 #include "app/settings.hpp"
 #include "engine/io/log.hpp"
 #include "engine/net/url_log.hpp"
+#include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
 #include "services/web_protocol.hpp"
@@ -77,12 +78,14 @@ std::optional<long long> wholeNumberIn(const engine::Table& value) {
 WebServiceClient::WebServiceClient(AppContext& ctx, engine::HttpClient& http) : ctx_(ctx), http_(http) {}
 WebServiceClient::~WebServiceClient() = default;
 
+std::string WebServiceClient::requestSalt() const { return ctx_.rt.settings.get(setting::kRequestSalt); }
+
 std::string WebServiceClient::hashMe(std::string_view text) const {
-  return saltedDigest(ctx_.rt.settings.get(setting::kRequestSalt), text);
+  return saltedDigest(requestSalt(), text);
 }
 
 bool WebServiceClient::checkSecretHash(std::string_view body) const {
-  return checkSignedReply(ctx_.rt.settings.get(setting::kRequestSalt), body);
+  return checkSignedReply(requestSalt(), body);
 }
 
 engine::RequestId WebServiceClient::sendSigned(const std::string& path, ReplyHandler onReply, int timeoutMs) {
@@ -103,7 +106,7 @@ std::optional<engine::Table> WebServiceClient::acceptedValue(const engine::HttpR
     engine::logLine("web service: the reply is not JSON (status " + std::to_string(reply.status) + ")");
     return std::nullopt;
   }
-  if (!checkSecretHash(reply.body)) {
+  if (!checkSignedReply(requestSalt(), reply.body, *decoded)) {
     engine::logLine("web service: the reply's signature does not match");
     return std::nullopt;
   }
@@ -180,7 +183,7 @@ void WebServiceClient::processUrlScheme(const std::string& link) {
     engine::logLine("referral link ignored: no connection");
     return;
   }
-  auto profile = loadTable(ctx_, "profiles");
+  auto profile = loadTable(ctx_, kProfilesTable);
   if (!profile) {
     engine::logLine("referral link ignored: no profile yet");
     return;

@@ -49,6 +49,8 @@ class WebServiceClient {
   void processUrlScheme(const std::string& link);
 
  private:
+  std::string requestSalt() const;
+
   AppContext& ctx_;
   engine::HttpClient& http_;
 };

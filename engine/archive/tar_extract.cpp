@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/io/file_ops.hpp"
+#include "engine/io/files.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -47,19 +48,8 @@ std::optional<fs::path> safeRelativePath(const char* name, std::string& why) {
     why = "absolute path";
     return std::nullopt;
   }
-  fs::path rel;
-  std::size_t start = 0;
-  while (start <= s.size()) {
-    std::size_t end = s.find('/', start);
-    if (end == std::string_view::npos) end = s.size();
-    std::string_view part = s.substr(start, end - start);
-    if (part == "..") {
-      why = "\"..\" in path";
-      return std::nullopt;
-    }
-    if (!part.empty() && part != ".") rel /= std::string(part);
-    start = end + 1;
-  }
+  auto rel = containedRelativePath(s);
+  if (!rel) why = "\"..\" in path";
   return rel;
 }
 
@@ -183,7 +173,8 @@ TarResult extractTar(const fs::path& archivePath, const fs::path& targetDir, con
   Staging staging;
   staging.path = makeUniqueDirectory(parent / ("." + target.filename().string() + ".staging-"));
   if (staging.path.empty()) return refuse("cannot create a staging directory in " + parent.string());
-  // It is made private; it may become the target itself.
+  // mkdtemp makes it private; it may become the target itself, so it gets
+  // the usual directory permissions.
   fs::permissions(staging.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                     fs::perms::others_read | fs::perms::others_exec, ec);
 

@@ -14,6 +14,13 @@ namespace {
 IoResult refused(std::string_view name) {
   return IoResult::failure("name leaves its directory: " + std::string(name));
 }
+
+// Full path of an entry that may be changed: empty for a name that leaves its
+// directory and for the directory itself.
+fs::path entryPath(const Files& files, std::string_view name, BaseDir base) {
+  fs::path p = files.pathFor(name, base);
+  return p == files.dir(base) ? fs::path() : p;
+}
 }  // namespace
 
 std::optional<fs::path> containedRelativePath(std::string_view name) {
@@ -89,21 +96,21 @@ std::optional<std::string> Files::read(std::string_view name, BaseDir base) cons
 }
 
 IoResult Files::write(std::string_view name, std::string_view data, BaseDir base) const {
-  fs::path p = pathFor(name, base);
-  if (p.empty() || p == dir(base)) return refused(name);
+  fs::path p = entryPath(*this, name, base);
+  if (p.empty()) return refused(name);
   return writeFileAtomic(p, data);
 }
 
 IoResult Files::move(std::string_view from, BaseDir fromBase, std::string_view to, BaseDir toBase) const {
-  fs::path a = pathFor(from, fromBase), b = pathFor(to, toBase);
-  if (a.empty() || a == dir(fromBase)) return refused(from);
-  if (b.empty() || b == dir(toBase)) return refused(to);
+  fs::path a = entryPath(*this, from, fromBase), b = entryPath(*this, to, toBase);
+  if (a.empty()) return refused(from);
+  if (b.empty()) return refused(to);
   return moveFile(a, b);
 }
 
 IoResult Files::remove(std::string_view name, BaseDir base) const {
-  fs::path p = pathFor(name, base);
-  if (p.empty() || p == dir(base)) return refused(name);
+  fs::path p = entryPath(*this, name, base);
+  if (p.empty()) return refused(name);
   std::error_code ec;
   if (!fs::remove(p, ec)) {
     if (ec) return IoResult::failure("cannot remove " + p.string() + ": " + ec.message());
@@ -113,8 +120,8 @@ IoResult Files::remove(std::string_view name, BaseDir base) const {
 }
 
 IoResult Files::removeTree(std::string_view name, BaseDir base) const {
-  fs::path p = pathFor(name, base);
-  if (p.empty() || p == dir(base)) return refused(name);
+  fs::path p = entryPath(*this, name, base);
+  if (p.empty()) return refused(name);
   return engine::removeTree(p);
 }
 

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -93,6 +95,18 @@ struct HttpClient::Transfer {
   std::uint64_t reported = 0;
 
   bool isDownload() const { return static_cast<bool>(onEvent); }
+
+  // An event carrying what is known of the answer so far.
+  DownloadEvent event(DownloadPhase phase) const {
+    DownloadEvent ev;
+    ev.phase = phase;
+    ev.bytesReceived = received;
+    ev.expectedSize = expected;
+    ev.status = status;
+    ev.headers = headers;
+    ev.file = target;
+    return ev;
+  }
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -289,13 +303,7 @@ void HttpClient::dispatchProgress() {
       Transfer& t = *it->second;
       if (phase == DownloadPhase::Began && (t.beganSent || !t.headersFinal)) continue;
       if (phase == DownloadPhase::Progress && (!t.beganSent || t.received == t.reported)) continue;
-      DownloadEvent ev;
-      ev.phase = phase;
-      ev.bytesReceived = t.received;
-      ev.expectedSize = t.expected;
-      ev.status = t.status;
-      ev.headers = t.headers;
-      ev.file = t.target;
+      DownloadEvent ev = t.event(phase);
       // "began" reports no bytes of its own, so the bytes that came with the
       // headers still get their "progress" event.
       if (phase == DownloadPhase::Began) {
@@ -336,10 +344,8 @@ void HttpClient::dispatch() {
   for (auto& [t, error] : failed) {
     logLine("http: " + t->logUrl + " failed: " + error.message);
     if (t->isDownload()) {
-      DownloadEvent ev;
-      ev.phase = DownloadPhase::Ended;
+      DownloadEvent ev = t->event(DownloadPhase::Ended);
       ev.error = error;
-      ev.file = t->target;
       t->onEvent(ev);
     } else {
       HttpResponse res;
@@ -384,12 +390,8 @@ void HttpClient::finish(std::unique_ptr<Transfer> t, int curlCode) {
     t->onDone(res);
     return;
   }
-  DownloadEvent ev;
-  ev.bytesReceived = t->received;
-  ev.expectedSize = t->expected;
+  DownloadEvent ev = t->event(DownloadPhase::Ended);
   ev.status = error ? 0 : static_cast<int>(status);
-  ev.headers = t->headers;
-  ev.file = t->target;
   if (!error) {
     // A short answer may end before a pump saw its headers or bytes.
     if (!t->beganSent) {

@@ -1,9 +1,9 @@
 #include "engine/render/mask_bitmap.hpp"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/render/texture_cache.hpp"
 
 namespace engine {
 
@@ -26,10 +26,7 @@ MaskPtr MaskCache::get(const std::string& path) {
   std::lock_guard<std::mutex> g(lock_);
   if (auto it = byPath_.find(path); it != byPath_.end())
     if (auto m = it->second.lock()) return m;
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  if (!raw) return nullptr;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  SDL_Surface* s = loadRgba(path);
   if (!s) return nullptr;
   auto m = std::make_shared<MaskBitmap>();
   m->width = s->w;

@@ -653,16 +653,18 @@ static bool writeCapture(const Capture& c, const std::string& path, const SaveOp
   return err.empty();
 }
 
+// The window has no transparency: what is read back from it is saved opaque.
+static Capture madeOpaque(Capture c) {
+  for (size_t i = 3; i < c.rgba.size(); i += 4) c.rgba[i] = 255;
+  return c;
+}
+
 bool Renderer::saveScreenshot(const std::string& path, std::string* error) {
-  Capture c = captureWindow();
-  for (size_t i = 3; i < c.rgba.size(); i += 4) c.rgba[i] = 255;  // the window has no transparency
-  return writeCapture(c, path, {}, error);
+  return writeCapture(madeOpaque(captureWindow()), path, {}, error);
 }
 
 bool Renderer::saveRegion(Bounds b, const std::string& path, const SaveOptions& opts, std::string* error) {
-  Capture c = captureRegion(b);
-  for (size_t i = 3; i < c.rgba.size(); i += 4) c.rgba[i] = 255;
-  return writeCapture(c, path, opts, error);
+  return writeCapture(madeOpaque(captureRegion(b)), path, opts, error);
 }
 
 bool Renderer::saveObject(const DisplayObject& o, const std::string& path, const SaveOptions& opts,

@@ -10,6 +10,16 @@ namespace {
 // Pictures smaller than this on both sides are never reduced.
 constexpr int kReduceFrom = 256;
 
+// A texture of the surface, blended and smoothly filtered; null on failure.
+SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* s) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+}  // namespace
+
 SDL_Surface* loadRgba(const std::string& path) {
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) return nullptr;
@@ -17,7 +27,6 @@ SDL_Surface* loadRgba(const std::string& path) {
   SDL_FreeSurface(raw);
   return rgba;
 }
-}  // namespace
 
 Texture::Texture(std::weak_ptr<GpuCore> core, SDL_Texture* tex, int w, int h)
     : core_(std::move(core)), tex_(tex), w_(w), h_(h) {
@@ -44,10 +53,8 @@ void Texture::useScaleMode(SDL_ScaleMode mode) const {
 
 TexturePtr makeTexture(const std::shared_ptr<GpuCore>& core, SDL_Surface* s) {
   if (!core || !core->renderer || !s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(core->renderer, s);
+  SDL_Texture* t = upload(core->renderer, s);
   if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return std::make_shared<Texture>(core, t, s->w, s->h);
 }
 
@@ -87,10 +94,8 @@ const Texture& Texture::levelFor(double dw, double dh) {
       SDL_FreeSurface(s);
       s = half;
       if (s && int(levels_.size()) <= i) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(c->renderer, s);
+        SDL_Texture* t = upload(c->renderer, s);
         if (!t) break;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         levels_.push_back(std::make_unique<Texture>(core_, t, s->w, s->h));
         levels_.back()->setOpaque(opaque_);
       }

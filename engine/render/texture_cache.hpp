@@ -66,6 +66,9 @@ class TextureCache {
   std::map<std::string, std::weak_ptr<Texture>> byPath_;
 };
 
+// Reads a PNG or JPEG file as an RGBA32 surface; null when it cannot be read.
+SDL_Surface* loadRgba(const std::string& path);
+
 // Halves a surface with a 2x2 box filter (RGBA32 in, RGBA32 out).
 SDL_Surface* halveSurface(SDL_Surface* s);
 

@@ -118,10 +118,7 @@ struct LoopbackServer::Impl {
       return sink.write(reply->body.data() + offset, n);
     };
     if (reply->chunked) {
-      res.set_chunked_content_provider(reply->contentType,
-                                       [provide](std::size_t offset, httplib::DataSink& sink) {
-                                         return provide(offset, sink);
-                                       });
+      res.set_chunked_content_provider(reply->contentType, provide);
     } else if (size == 0 && !drop) {
       res.set_content("", reply->contentType);
     } else {

@@ -43,10 +43,9 @@ int usage() {
 }
 
 int stamp(const std::string& in, const std::string& out) {
-  auto bytes = engine::readWholeFile(in);
-  if (!bytes) return std::fprintf(stderr, "cannot read %s\n", in.c_str()), 1;
-  auto table = engine::decodeJson(*bytes);
-  if (!table) return std::fprintf(stderr, "%s is not JSON\n", in.c_str()), 1;
+  std::string error;
+  auto table = engine::readJsonFile(in, error);
+  if (!table) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
   auto written = engine::writeFileAtomic(out, zorpi::encodeSavedTable(*table, stampKey()));
   if (!written) return std::fprintf(stderr, "%s\n", written.error.c_str()), 1;
   return 0;
