@@ -8,7 +8,7 @@ namespace engine {
 class Files;
 class HttpClient;
 class NativeAlerts;
-}
+}  // namespace engine
 
 namespace zorpi {
 
@@ -24,14 +24,14 @@ struct AppContext {
   engine::Runtime& rt;
   LaunchOptions options;
   std::string documentsDir, temporaryDir, resourceDir;
-  GlobalState& state;   // the app-wide values (app/global_state.hpp)
-  engine::Files& files;  // documents, temporary and resource files (engine/io/files.hpp)
+  GlobalState& state;                      // the app-wide values (app/global_state.hpp)
+  engine::Files& files;                    // documents, temporary and resource files (engine/io/files.hpp)
   engine::NativeAlerts* alerts = nullptr;  // native alerts (engine/native/alerts.hpp), when wired
-  engine::HttpClient* http = nullptr;       // the one HTTP client, pumped by the frame loop
-  NetworkServices* network = nullptr;       // probe, media downloads, web service (services/network.hpp)
-  PlatformServices* platform = nullptr;     // sound, device, system UI, sharing, notifications, photos
-  RandomSource* random = nullptr;           // the app's one random generator
-  UiServices* ui = nullptr;                 // buttons, messages, counters, confirmations, prices, avatars
+  engine::HttpClient* http = nullptr;      // the one HTTP client, pumped by the frame loop
+  NetworkServices* network = nullptr;      // probe, media downloads, web service (services/network.hpp)
+  PlatformServices* platform = nullptr;    // sound, device, system UI, sharing, notifications, photos
+  RandomSource* random = nullptr;          // the app's one random generator
+  UiServices* ui = nullptr;                // buttons, messages, counters, confirmations, prices, avatars
 
   std::string pathFor(const std::string& file, engine::BaseDir dir) const;
 };

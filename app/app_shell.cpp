@@ -8,11 +8,11 @@
 #include "app/global_state.hpp"
 #include "app/platform_services.hpp"
 #include "app/scenes.hpp"
-#include "services/random_source.hpp"
-#include "services/ui_services.hpp"
 #include "app/settings.hpp"
 #include "engine/io/files.hpp"
 #include "services/network.hpp"
+#include "services/random_source.hpp"
+#include "services/ui_services.hpp"
 
 #ifndef ZC_DEFAULT_RESOURCE_DIR
 #define ZC_DEFAULT_RESOURCE_DIR "resources"
@@ -79,7 +79,8 @@ bool AppShell::start(std::string& error, int& status) {
     net->webService.processUrlScheme(args[0]);
     return true;
   });
-  rt_->display.setPathResolver([ctx = ctx_.get()](const std::string& f, engine::BaseDir d) { return ctx->pathFor(f, d); });
+  rt_->display.setPathResolver(
+      [ctx = ctx_.get()](const std::string& f, engine::BaseDir d) { return ctx->pathFor(f, d); });
 
   std::string werr;
   if (!window_.open(*rt_, "zorpiCuentos", pw, ph, opts_.headless, werr)) {

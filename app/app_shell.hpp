@@ -9,8 +9,8 @@
 #include "engine/platform/script.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/text/text_engine.hpp"
 #include "engine/runtime.hpp"
+#include "engine/text/text_engine.hpp"
 
 namespace zorpi {
 
@@ -48,7 +48,7 @@ class AppShell {
   std::unique_ptr<GlobalState> state_;
   std::shared_ptr<engine::Files> files_;
   std::unique_ptr<engine::NativeAlerts> alerts_;
-  std::unique_ptr<engine::HttpClient> http_;      // declared before network_, which uses it
+  std::unique_ptr<engine::HttpClient> http_;  // declared before network_, which uses it
   std::unique_ptr<NetworkServices> network_;
   std::unique_ptr<PlatformServices> platform_;
   std::unique_ptr<RandomSource> random_;

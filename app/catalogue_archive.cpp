@@ -2,13 +2,12 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-
-#include <jpeglib.h>
 
 #include "app/authoring.hpp"
 #include "engine/io/file_ops.hpp"

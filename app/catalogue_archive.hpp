@@ -14,8 +14,8 @@ namespace zorpi {
 
 // Draws a story's low-resolution cover as JPEG bytes (English or Spanish);
 // nothing with a reason when it cannot.
-using CoverMaker = std::function<std::optional<std::string>(const std::string& storyId, bool english,
-                                                            std::string& error)>;
+using CoverMaker =
+    std::function<std::optional<std::string>(const std::string& storyId, bool english, std::string& error)>;
 
 struct CatalogueArchiveResult {
   bool ok = false;

@@ -2,9 +2,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/global_state.hpp"
 #include "engine/runtime.hpp"

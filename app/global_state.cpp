@@ -5,8 +5,8 @@ namespace zorpi {
 using Json = nlohmann::ordered_json;
 
 Json ServerResponse::toJson() const {
-  return Json{{"pending", pending},   {"responseType", responseType}, {"message", message},
-              {"pointsType", pointsType}, {"quantity", quantity},     {"data", data}};
+  return Json{{"pending", pending},       {"responseType", responseType}, {"message", message},
+              {"pointsType", pointsType}, {"quantity", quantity},         {"data", data}};
 }
 
 namespace {
@@ -115,8 +115,8 @@ Json GlobalState::toJson() const {
   return j;
 }
 
-void setLaunchValues(GlobalState& s, int64_t wallSecond, const std::string& baseUrl,
-                     const std::string& zorpiLang, const std::string& interfaceLang) {
+void setLaunchValues(GlobalState& s, int64_t wallSecond, const std::string& baseUrl, const std::string& zorpiLang,
+                     const std::string& interfaceLang) {
   s.zorpiInitTime = wallSecond;
   s.zorpiBaseUrl = baseUrl;
   s.zorpiLang = zorpiLang;

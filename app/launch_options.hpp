@@ -11,14 +11,14 @@ struct LaunchOptions {
   bool headless = false;
   std::string dataDir, tempDir, resourceDir;
   std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
-  double seconds = -1;  // run this long, then exit (app clock)
-  long frames = -1;     // or this many frames
+  double seconds = -1;                                        // run this long, then exit (app clock)
+  long frames = -1;                                           // or this many frames
   std::string scriptFile;
   std::vector<std::pair<double, std::string>> screenshots;  // MS:FILE
   std::string dumpStateFile;
-  int64_t clockStart = -1;   // virtual wall clock start, epoch seconds
-  double clockPhaseMs = 0;   // and its sub-second phase
-  std::string launchUrl;     // a link handed to the app at launch
+  int64_t clockStart = -1;  // virtual wall clock start, epoch seconds
+  double clockPhaseMs = 0;  // and its sub-second phase
+  std::string launchUrl;    // a link handed to the app at launch
   bool help = false;
 };
 

@@ -15,8 +15,7 @@ void registerScenes(AppContext& ctx) {
   ctx.state.dailyAward = 0;
   registerMemoryLog(ctx);
   ctx.rt.scenes.registerScene("starting", [&ctx] { return std::make_unique<StartingScene>(ctx); });
-  ctx.rt.scenes.registerScene("messageGallery",
-                              [&ctx] { return std::make_unique<MessageGalleryScene>(ctx, ctx.ui); });
+  ctx.rt.scenes.registerScene("messageGallery", [&ctx] { return std::make_unique<MessageGalleryScene>(ctx, ctx.ui); });
 }
 
 void startApp(AppContext& ctx) {

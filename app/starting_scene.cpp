@@ -90,8 +90,8 @@ void StartingScene::create(engine::SceneEvent&) {
   migrateProfile(ctx_, profile_);
   // 4. The interface language follows the language setting.
   std::string uiLang = "auto";
-  if (profile_.contains("settings") && profile_["settings"].is_object() &&
-      profile_["settings"].contains("uiLang") && profile_["settings"]["uiLang"].is_string())
+  if (profile_.contains("settings") && profile_["settings"].is_object() && profile_["settings"].contains("uiLang") &&
+      profile_["settings"]["uiLang"].is_string())
     uiLang = profile_["settings"]["uiLang"].get<std::string>();
   if (uiLang == "auto")
     s.interfaceLang = findLanguage(ctx_).value_or(s.interfaceLang);
@@ -138,11 +138,10 @@ void StartingScene::startUpdatesCheck() {
   engine::HttpRequest request;
   request.url = ctx_.network->downloads.mediaAddress(fileName);
   request.timeoutMs = timeouts::kUpdatesInfoMs;
-  requests_.push_back(ctx_.http->download(
-      std::move(request), ctx_.files.pathFor(fileName, engine::BaseDir::Documents),
-      [this, fileName](const engine::DownloadEvent& e) {
-        if (e.phase == engine::DownloadPhase::Ended) onUpdatesInfoFile(e, fileName);
-      }));
+  requests_.push_back(ctx_.http->download(std::move(request), ctx_.files.pathFor(fileName, engine::BaseDir::Documents),
+                                          [this, fileName](const engine::DownloadEvent& e) {
+                                            if (e.phase == engine::DownloadPhase::Ended) onUpdatesInfoFile(e, fileName);
+                                          }));
 }
 
 void StartingScene::dropUpdatesInfo(const std::string& fileName, const std::string& why) {
@@ -153,8 +152,8 @@ void StartingScene::dropUpdatesInfo(const std::string& fileName, const std::stri
 
 void StartingScene::onUpdatesInfoFile(const engine::DownloadEvent& e, const std::string& fileName) {
   if (e.error || e.status < 200 || e.status >= 300) {
-    dropUpdatesInfo(fileName, "no updates-info file (" +
-                                  (e.error ? e.error->message : "status " + std::to_string(e.status)) + ")");
+    dropUpdatesInfo(
+        fileName, "no updates-info file (" + (e.error ? e.error->message : "status " + std::to_string(e.status)) + ")");
     return;
   }
   // A body that is no saved table at all (a portal's page, a cut-off answer)
@@ -162,8 +161,8 @@ void StartingScene::onUpdatesInfoFile(const engine::DownloadEvent& e, const std:
   auto bytes = ctx_.files.read(fileName, engine::BaseDir::Documents);
   OpenedTable opened = decodeSavedTable(bytes.value_or(""), ctx_.rt.settings.get(setting::kStampKey));
   if (!bytes || opened.check == StampCheck::NotAnEnvelope || opened.check == StampCheck::BadValue) {
-    dropUpdatesInfo(fileName, std::string("the updates-info file is not a saved table (") +
-                                  describe(opened.check) + ")");
+    dropUpdatesInfo(fileName,
+                    std::string("the updates-info file is not a saved table (") + describe(opened.check) + ")");
     return;
   }
   std::optional<Table> info = savedTables(ctx_).accept(fileName, std::move(opened));
@@ -205,9 +204,7 @@ void StartingScene::actOnUpdatesInfo(const Table& info) {
       return;
     }
     showFlyingMessage(*text);
-    timers_.push_back(ctx_.rt.timers.performWithDelay(kStartMessageHoldMs, [this] {
-      endUpdatesCheck();
-    }));
+    timers_.push_back(ctx_.rt.timers.performWithDelay(kStartMessageHoldMs, [this] { endUpdatesCheck(); }));
     return;
   }
   std::string newVersion = info.contains("libraryVersion") ? textOf(info["libraryVersion"]) : "";
@@ -253,9 +250,7 @@ void StartingScene::showPromotion(const Table& info) {
         engine::TweenParams fade;
         fade.props = {{"alpha", 1}};
         ctx_.rt.tweens.to(picture, fade);
-        timers_.push_back(ctx_.rt.timers.performWithDelay(kPromoHoldMs, [this] {
-          endUpdatesCheck();
-        }));
+        timers_.push_back(ctx_.rt.timers.performWithDelay(kPromoHoldMs, [this] { endUpdatesCheck(); }));
       }));
 }
 
@@ -282,9 +277,9 @@ void StartingScene::startCatalogueUpdate(const std::string& version) {
 void StartingScene::finishCatalogueUpdate(const std::string& version) {
   const std::string archive = libraryFileName(version) + ".tar";
   engine::Files& files = ctx_.files;
-  auto result = engine::extractTar(files.pathFor(archive, engine::BaseDir::Documents),
-                                   files.dir(engine::BaseDir::Documents),
-                                   [&files](const std::filesystem::path& f) { files.excludeFromBackup(f); });
+  auto result =
+      engine::extractTar(files.pathFor(archive, engine::BaseDir::Documents), files.dir(engine::BaseDir::Documents),
+                         [&files](const std::filesystem::path& f) { files.excludeFromBackup(f); });
   if (!result) {
     // Deleted, so that the next start downloads it again.
     engine::logLine("catalogue update: cannot unpack " + archive + ": " + result.error);
@@ -331,9 +326,8 @@ void StartingScene::startUserIdRequest() {
     return;
   }
   beginTask("user registration");
-  requests_.push_back(ctx_.network->webService.sendSigned("newID", [this](const engine::HttpResponse& r) {
-    onNewId(r);
-  }));
+  requests_.push_back(
+      ctx_.network->webService.sendSigned("newID", [this](const engine::HttpResponse& r) { onNewId(r); }));
 }
 
 void StartingScene::onNewId(const engine::HttpResponse& reply) {
@@ -345,9 +339,7 @@ void StartingScene::onNewId(const engine::HttpResponse& reply) {
     endRegistration();
     return;
   }
-  requests_.push_back(ws.sendSigned("confirmID/" + *newId, [this](const engine::HttpResponse& r) {
-    onConfirmId(r);
-  }));
+  requests_.push_back(ws.sendSigned("confirmID/" + *newId, [this](const engine::HttpResponse& r) { onConfirmId(r); }));
 }
 
 void StartingScene::onConfirmId(const engine::HttpResponse& reply) {

@@ -1,8 +1,8 @@
+#include <unistd.h>
+
 #include <cmath>
 #include <random>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "app/app_context.hpp"
 #include "app/global_state.hpp"

@@ -34,7 +34,6 @@ void BM_MixOneSecond(benchmark::State& state) {
   auto clip = audio.loadSound(benchFile("ten-seconds.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16)).clip;
   for (int c = 1; c <= state.range(0); ++c) audio.play(clip, {c, -1, 0, -1, nullptr});
   for (auto _ : state) audio.advance(1000);
-
 }
 BENCHMARK(BM_MixOneSecond)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 

@@ -27,7 +27,9 @@ std::unique_ptr<Runtime> busyRuntime(std::vector<ObjectPtr>& objects) {
     p.easing = easing::inOutQuad;
     rt->tweens.to(objects[static_cast<size_t>(i * 5)], p);
   }
-  for (int i = 0; i < 100; ++i) rt->timers.performWithDelay(50 + i, [] {}, 0);
+  for (int i = 0; i < 100; ++i)
+    rt->timers.performWithDelay(
+        50 + i, [] {}, 0);
   return rt;
 }
 }  // namespace

@@ -29,8 +29,10 @@ engine::Table bigProfile(size_t bytes) {
   for (int i = 0; engine::encodeJson(r).size() < bytes; ++i) {
     char id[8];
     std::snprintf(id, sizeof id, "%04d", i % 10000);
-    r["activeStories"][id] = {{"expiryTime", 1767312000 + i}, {"osTime", 1767225600 + i},
-                              {"firstTime", 1767225600 + i}, {"status", "active"}};
+    r["activeStories"][id] = {{"expiryTime", 1767312000 + i},
+                              {"osTime", 1767225600 + i},
+                              {"firstTime", 1767225600 + i},
+                              {"status", "active"}};
     started.push_back(id);
     r["historyData"]["001"]["stats"]["rewards"]["currentList"].push_back("100daily" + std::to_string(1767225600 + i));
   }

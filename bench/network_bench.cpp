@@ -133,7 +133,8 @@ void BM_PictureArchiveCurlAndTar(benchmark::State& state) {
     fs::remove(file);
     fs::create_directories(target);
     state.ResumeTiming();
-    if (run({"curl", "-sf", "-o", file.string(), url}) != 0 || run({"tar", "-xf", file.string(), "-C", target.string()}) != 0) {
+    if (run({"curl", "-sf", "-o", file.string(), url}) != 0 ||
+        run({"tar", "-xf", file.string(), "-C", target.string()}) != 0) {
       state.SkipWithError("curl or tar failed");
       break;
     }

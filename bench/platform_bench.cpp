@@ -151,8 +151,11 @@ engine::Table table64KB() {
   for (int i = 0; engine::encodeJson(stories).size() < 64 * 1024; ++i) {
     std::string id = std::to_string(i);
     id.insert(0, id.size() < 4 ? 4 - id.size() : 0, '0');
-    stories[id] = {{"firstTime", 1767225600 + i}, {"expiryTime", 1767225600 + 86400 * 3 + i},
-                   {"filmStar", i % 3 == 0}, {"lang", "es-es"}, {"pages", {1, 2, 3, 4, 5, 6}}};
+    stories[id] = {{"firstTime", 1767225600 + i},
+                   {"expiryTime", 1767225600 + 86400 * 3 + i},
+                   {"filmStar", i % 3 == 0},
+                   {"lang", "es-es"},
+                   {"pages", {1, 2, 3, 4, 5, 6}}};
   }
   t["activeStories"] = std::move(stories);
   return t;

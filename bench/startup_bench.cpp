@@ -3,7 +3,6 @@
 // request for the main menu. The virtual clock skips the fixed waits (the
 // 3 whole seconds of the gate), so the real time measured is the app's work.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <chrono>
@@ -110,7 +109,7 @@ void BM_OfflineStartToGateRequest(benchmark::State& state) {
     frames = static_cast<double>(rt.frameCount());
     appMs = rt.clock.ms();
   }
-  state.counters["frames"] = frames;       // frames drawn up to the gate
+  state.counters["frames"] = frames;        // frames drawn up to the gate
   state.counters["skippedWaitMs"] = appMs;  // app-clock time the virtual clock skipped
   engine::setLogSilenced(false);
 }

@@ -11,19 +11,19 @@ namespace zorpi {
 std::string libraryFileName(const std::string& version) { return "zorpiLibrary-" + version; }
 
 const std::vector<std::string>& builtInStoryIds() {
-  static const std::vector<std::string> ids{
-      "0022", "0032", "0035", "0043", "0054", "0069", "0075", "0098", "0141", "0171", "0175",
-      "0192", "0199", "0202", "0216", "0222", "0224", "0239", "0251", "0252", "0333", "0357",
-      "0360", "0410", "0480", "0015", "0021", "0340", "0342", "0244", "0189", "0087", "0458",
-      "0316", "0509", "0036", "0080", "0235", "0107", "0200", "0219", "0354", "0420"};
+  static const std::vector<std::string> ids{"0022", "0032", "0035", "0043", "0054", "0069", "0075", "0098", "0141",
+                                            "0171", "0175", "0192", "0199", "0202", "0216", "0222", "0224", "0239",
+                                            "0251", "0252", "0333", "0357", "0360", "0410", "0480", "0015", "0021",
+                                            "0340", "0342", "0244", "0189", "0087", "0458", "0316", "0509", "0036",
+                                            "0080", "0235", "0107", "0200", "0219", "0354", "0420"};
   return ids;
 }
 
 engine::Table builtInStoriesList() {
   engine::Table files = engine::Table::object();
   for (auto& id : builtInStoryIds()) files[id] = id;
-  engine::Table flags{{"es-es", "es.png"}, {"es-lat", "es-lat.png"}, {"en-us", "us.png"},
-                      {"en-us-b", "us.png"}, {"en-uk", "uk.png"}};
+  engine::Table flags{
+      {"es-es", "es.png"}, {"es-lat", "es-lat.png"}, {"en-us", "us.png"}, {"en-us-b", "us.png"}, {"en-uk", "uk.png"}};
   return engine::Table{{"storiesFiles", std::move(files)}, {"zorpiFlags", std::move(flags)}};
 }
 

@@ -201,9 +201,8 @@ AvatarRing AvatarService::buildAvatarGroup(const std::shared_ptr<Table>& profile
     avatar->props["thumbObject"] = card;
     avatar->props["profiles"] = profiles;
     avatar->props["zorpiStory"] = story;
-    buttons_.makeButton(avatar, [open](const ObjectPtr& o, const engine::TouchEvent&) {
-      open(o->propOr<int>("profileId", 0));
-    });
+    buttons_.makeButton(
+        avatar, [open](const ObjectPtr& o, const engine::TouchEvent&) { open(o->propOr<int>("profileId", 0)); });
   }
   if (options.displayMode) {
     auto backdrop = display.newRect(nullptr, 0, 0, 2 * g.w, 2 * g.h);

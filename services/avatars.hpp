@@ -20,9 +20,9 @@ std::optional<std::string> buildDisfrazFilename(int number, const std::string& k
 
 struct RingOptions {
   std::string avatarAction = "createProfile";  // or "startPersonalizedStory"
-  engine::ObjectPtr thumbObject;                // film-star ring: the card it surrounds ("storyId" property)
-  std::shared_ptr<engine::Table> zorpiStory;    // film-star ring: the card's story record
-  std::optional<std::string> displayMode;       // any value: the empty avatar, a backdrop and a shade
+  engine::ObjectPtr thumbObject;               // film-star ring: the card it surrounds ("storyId" property)
+  std::shared_ptr<engine::Table> zorpiStory;   // film-star ring: the card's story record
+  std::optional<std::string> displayMode;      // any value: the empty avatar, a backdrop and a shade
 };
 
 struct AvatarRing {

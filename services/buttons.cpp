@@ -120,7 +120,8 @@ engine::GroupPtr ButtonKit::buildScrollingBackground() {
   // The first pass survives a pause of everything; the repeats are the manager's.
   move(rt_.tweens);
   engine::Runtime& rt = rt_;
-  rt_.manager.timer(20000, [&rt, move] { move(rt.manager); }, 200);
+  rt_.manager.timer(
+      20000, [&rt, move] { move(rt.manager); }, 200);
   return group;
 }
 
@@ -149,8 +150,8 @@ void ButtonKit::flare(const ObjectPtr& obj) {
   double toY = std::max(spark->y + 2 * H * (0.5 - random_.uniform()) * upDown, obj->y - H / 2);
   TweenParams p;
   p.time = 800;
-  p.props = {{"rotation", spark->rotation + 90}, {"alpha", 1}, {"xScale", scale}, {"yScale", scale},
-             {"x", toX}, {"y", toY}};
+  p.props = {
+      {"rotation", spark->rotation + 90}, {"alpha", 1}, {"xScale", scale}, {"yScale", scale}, {"x", toX}, {"y", toY}};
   p.onComplete = [](engine::DisplayObject* o) {
     if (o) o->removeSelf();
   };

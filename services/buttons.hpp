@@ -27,8 +27,7 @@ struct BlinkOptions {
 class ButtonKit {
  public:
   using ButtonAction = std::function<void(const engine::ObjectPtr&, const engine::TouchEvent&)>;
-  ButtonKit(engine::Runtime& rt, GlobalState& state, RandomSource& random)
-      : rt_(rt), state_(state), random_(random) {}
+  ButtonKit(engine::Runtime& rt, GlobalState& state, RandomSource& random) : rt_(rt), state_(state), random_(random) {}
 
   // The button convention: touch = touchPreprocess, touchFunction = action.
   void makeButton(const engine::ObjectPtr& obj, ButtonAction action);

@@ -17,7 +17,8 @@ double numberOr(const Table& t, const char* key, double fallback) {
 }
 
 bool plainName(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 Table* profilesList(Table& record) {
@@ -28,9 +29,15 @@ Table* profilesList(Table& record) {
 }  // namespace
 
 Table CharacterProfile::toTable() const {
-  return Table{{"imageFilename", imageFilename}, {"disfrazId", disfrazId},     {"imageWidth", imageWidth},
-               {"imageHeight", imageHeight},     {"imageScale", imageScale},   {"imageRotation", imageRotation},
-               {"imageX", imageX},               {"imageY", imageY},           {"disfrazScale", disfrazScale},
+  return Table{{"imageFilename", imageFilename},
+               {"disfrazId", disfrazId},
+               {"imageWidth", imageWidth},
+               {"imageHeight", imageHeight},
+               {"imageScale", imageScale},
+               {"imageRotation", imageRotation},
+               {"imageX", imageX},
+               {"imageY", imageY},
+               {"disfrazScale", disfrazScale},
                {"deviceHeight", deviceHeight}};
 }
 

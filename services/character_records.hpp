@@ -21,8 +21,8 @@ struct CharacterProfile {
   std::string imageFilename;  // zorpiID + "_" + 10 random letters or digits + ".jpg"
   int disfrazId = 1;          // costume 1 to 24
   double imageWidth = 0, imageHeight = 0, imageScale = 1, imageRotation = 0, imageX = 0, imageY = 0;
-  double disfrazScale = 0;    // h / 200
-  double deviceHeight = 0;    // screenHeight when saved
+  double disfrazScale = 0;  // h / 200
+  double deviceHeight = 0;  // screenHeight when saved
 
   engine::Table toTable() const;
   // Nothing when the entry lacks its picture name or a costume in 1..24.

@@ -71,8 +71,7 @@ MediaLookup MediaDownloads::goOffline(const std::string& path) {
   return {"true", path, BaseDir::Documents};
 }
 
-MediaLookup MediaDownloads::selectFile(const std::string& name, const std::string& kind,
-                                       const engine::Table& record) {
+MediaLookup MediaDownloads::selectFile(const std::string& name, const std::string& kind, const engine::Table& record) {
   GlobalState& s = ctx_.state;
   const bool normal = kind == "normal";
   const std::string storyId = normal ? "" : textOf(record, "id");
@@ -123,10 +122,10 @@ void MediaDownloads::fetchFile(const std::string& localName, const std::string& 
   request.url = mediaAddress(remoteMediaName(localName, kind));
   request.timeoutMs = kFileTimeoutMs;
   auto target = ctx_.files.pathFor(localName, BaseDir::Temporary);
-  filesInFlight_[path] = http_.download(
-      std::move(request), target, [this, localName, path, kind, storyId, lang](const engine::DownloadEvent& e) {
-        onFileEvent(e, localName, path, kind, storyId, lang);
-      });
+  filesInFlight_[path] = http_.download(std::move(request), target,
+                                        [this, localName, path, kind, storyId, lang](const engine::DownloadEvent& e) {
+                                          onFileEvent(e, localName, path, kind, storyId, lang);
+                                        });
 }
 
 void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::string& localName, const std::string& path,
@@ -146,11 +145,8 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
       // here and never again.
       if (e.bytesReceived > 0) progress();
       return;
-    case engine::DownloadPhase::Progress:
-      progress();
-      return;
-    case engine::DownloadPhase::Ended:
-      break;
+    case engine::DownloadPhase::Progress: progress(); return;
+    case engine::DownloadPhase::Ended: break;
   }
   filesInFlight_.erase(path);
   s.isDownloading = false;

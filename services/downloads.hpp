@@ -25,10 +25,10 @@ struct MediaLookup {
 };
 
 struct ImageOptions {
-  std::string prefix;                // "mask" asks for a page's mask picture
-  std::optional<int> sceneID;        // page from 1; the app-wide sceneId when absent
-  std::optional<std::string> lang;   // variant; zorpiLang when absent
-  std::string type;                  // "check" forbids a download
+  std::string prefix;               // "mask" asks for a page's mask picture
+  std::optional<int> sceneID;       // page from 1; the app-wide sceneId when absent
+  std::optional<std::string> lang;  // variant; zorpiLang when absent
+  std::string type;                 // "check" forbids a download
 };
 
 // The media server's name of a file: for a narration ("audio") every "_"
@@ -42,8 +42,8 @@ std::string remoteMediaName(const std::string& localName, const std::string& kin
 // the app to silent reading over what is on the device.
 class MediaDownloads {
  public:
-  static constexpr std::uint64_t kStaleFileBytes = 800;        // such a file is fetched again
-  static constexpr double kAssumedSizeBytes = 2000000;         // when the server names no size
+  static constexpr std::uint64_t kStaleFileBytes = 800;  // such a file is fetched again
+  static constexpr double kAssumedSizeBytes = 2000000;   // when the server names no size
   static constexpr int kFileTimeoutMs = 20000;
   static constexpr double kArchiveCleanupMs = 10000, kArchiveCleanupRetryMs = 2000;
   static constexpr double kOfflineNoticeDisplayMs = 2000, kOfflineNoticeHideMs = 1500;

@@ -21,7 +21,7 @@ struct ShortEscape {
   char character;
 };
 constexpr ShortEscape kShortEscapes[] = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'b', '\b'},
-                                         {'f', '\f'}, {'n', '\n'},   {'r', '\r'}, {'t', '\t'}};
+                                         {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'}};
 
 const ShortEscape* escapeForLetter(char letter) {
   for (const ShortEscape& e : kShortEscapes)

@@ -41,8 +41,8 @@ struct CountryVariant {
 
 const std::array<CountryVariant, 4> kCountryVariants{{
     {"es-es", {"ES"}},
-    {"es-lat", {"AR", "BO", "BR", "CL", "CO", "EC", "PY", "PE", "UY", "VE", "CR", "CU", "DO", "SV", "GT", "HN", "MX",
-                "NI", "PA", "PR"}},
+    {"es-lat", {"AR", "BO", "BR", "CL", "CO", "EC", "PY", "PE", "UY", "VE",
+                "CR", "CU", "DO", "SV", "GT", "HN", "MX", "NI", "PA", "PR"}},
     {"en-us", {"US", "CA", "AU", "PH", "IE", "NZ", "SG", "ZA"}},
     {"en-uk", {"GB", "SA", "IN"}},
 }};
@@ -59,7 +59,8 @@ std::string autodetectZorpiLang(const std::string& languageText, const std::stri
   return "es-es";
 }
 
-std::optional<std::string> findLanguage(const std::optional<std::string>& variant, const std::string& currentZorpiLang) {
+std::optional<std::string> findLanguage(const std::optional<std::string>& variant,
+                                        const std::string& currentZorpiLang) {
   const std::string& v = (!variant || *variant == "auto") ? currentZorpiLang : *variant;
   if (v.find("es") != std::string::npos) return "es";
   if (v.find("en") != std::string::npos) return "en";

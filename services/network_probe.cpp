@@ -37,8 +37,9 @@ void NetworkProbe::testNetworkConnection() {
     inFlight_ = 0;
     bool connected = !r.isError() && r.status > 0;
     if (ctx_.state.networkConnected != connected)
-      engine::logLine(connected ? std::string("network: connected")
-                                : "network: not connected (" + (r.error ? r.error->message : std::string("no status")) + ")");
+      engine::logLine(connected
+                          ? std::string("network: connected")
+                          : "network: not connected (" + (r.error ? r.error->message : std::string("no status")) + ")");
     ctx_.state.networkConnected = connected;
   });
 }

@@ -15,11 +15,11 @@ using engine::TweenParams;
 
 const std::map<std::string, PricePair>& pointPrices() {
   static const std::map<std::string, PricePair> table = {
-      {"activateRoulette", {100, 0}},     {"permanentSelectedWrite", {0, 100}},
+      {"activateRoulette", {100, 0}},           {"permanentSelectedWrite", {0, 100}},
       {"permanentUnselectedWrite", {200, 100}}, {"permanentWrite", {0, 100}},
-      {"unselectedTempWrite", {200, 0}},  {"createProfile", {0, 500}},
-      {"watchPersonalizedStory", {10, 10}}, {"noWaitForFantasy", {0, 30}},
-      {"makePersonalizable", {0, 100}},   {"fastNewWrite", {0, 100}},
+      {"unselectedTempWrite", {200, 0}},        {"createProfile", {0, 500}},
+      {"watchPersonalizedStory", {10, 10}},     {"noWaitForFantasy", {0, 30}},
+      {"makePersonalizable", {0, 100}},         {"fastNewWrite", {0, 100}},
   };
   return table;
 }
@@ -110,11 +110,12 @@ bool PriceService::confirmActionPrice(const engine::ObjectPtr& object, std::shar
 void PriceService::spendPointsEffect(const SpendEffect& e) {
   auto& rt = ctx_.rt;
   auto group = rt.display.newGroup();  // on the stage, above every scene
-  auto text = rt.display.newText(group.get(), PointsCounters::numberText(e.amount), 0, 0, "Aclonica", 18, 0, 0,
-                                 "right");
+  auto text =
+      rt.display.newText(group.get(), PointsCounters::numberText(e.amount), 0, 0, "Aclonica", 18, 0, 0, "right");
   text->anchorX = 1;
-  text->fill = engine::Paint::solid(e.pointsType == "fantasy" ? engine::Color{100 / 255.f, 198 / 255.f, 1, 1}
-                                                              : engine::Color{237 / 255.f, 223 / 255.f, 104 / 255.f, 1});
+  text->fill =
+      engine::Paint::solid(e.pointsType == "fantasy" ? engine::Color{100 / 255.f, 198 / 255.f, 1, 1}
+                                                     : engine::Color{237 / 255.f, 223 / 255.f, 104 / 255.f, 1});
   group->x = e.x;
   group->y = e.y;
   group->alpha = 0.5;

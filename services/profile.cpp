@@ -68,16 +68,15 @@ Table number(double v) {
 }  // namespace
 
 Table defaultProfileSettings() {
-  return Table{{"audio", {{"active", 1}, {"defaultLanguage", "none"}}},
-               {"text", {{"active", 1}, {"noAudio", "normal"}, {"fontSize", 40}}},
-               {"preventTouch", {{"active", 0}}},
-               {"uiLang", "auto"},
-               {"miniGames", {{"active", 1}}},
-               {"mode", "normal"},
-               {"tutorials",
-                {{"welcomeTour", tutorialSwitches()},
-                 {"profile", tutorialSwitches()},
-                 {"parentsSchool", tutorialSwitches()}}}};
+  return Table{
+      {"audio", {{"active", 1}, {"defaultLanguage", "none"}}},
+      {"text", {{"active", 1}, {"noAudio", "normal"}, {"fontSize", 40}}},
+      {"preventTouch", {{"active", 0}}},
+      {"uiLang", "auto"},
+      {"miniGames", {{"active", 1}}},
+      {"mode", "normal"},
+      {"tutorials",
+       {{"welcomeTour", tutorialSwitches()}, {"profile", tutorialSwitches()}, {"parentsSchool", tutorialSwitches()}}}};
 }
 
 Table defaultScore() {
@@ -107,8 +106,9 @@ Table defaultHistoryData(const std::vector<std::string>& welcomeStages) {
               {"specialOfferings", Table::array()}};
   Table remaining = Table::array();
   for (auto& s : welcomeStages) remaining.push_back(s);
-  Table welcomeTour{{"stepNumber", 0}, {"currentStage", "none"}, {"currentStep", 0},        {"enabled", 1},
-                    {"completed", 0},  {"stages", Table::array()}, {"remainingStages", remaining}};
+  Table welcomeTour{
+      {"stepNumber", 0},          {"currentStage", "none"},      {"currentStep", 0}, {"enabled", 1}, {"completed", 0},
+      {"stages", Table::array()}, {"remainingStages", remaining}};
   Table history{{"emailSubscription", proposal()},
                 {"social", {{"facebook", proposal()}, {"twitter", proposal()}, {"googlePlus", proposal()}}},
                 {"stats", std::move(stats)},
@@ -232,9 +232,8 @@ bool unpackShippedCatalogue(AppContext& ctx) {
   auto archive = ctx.files.pathFor(kShippedLibraryArchive, engine::BaseDir::Resource);
   auto target = ctx.files.dir(engine::BaseDir::Documents);
   engine::Files& files = ctx.files;
-  auto result = engine::extractTar(archive, target, [&files](const std::filesystem::path& f) {
-    files.excludeFromBackup(f);
-  });
+  auto result =
+      engine::extractTar(archive, target, [&files](const std::filesystem::path& f) { files.excludeFromBackup(f); });
   if (!result) engine::logLine("cannot unpack the shipped catalogue: " + result.error);
   return bool(result);
 }

@@ -28,8 +28,8 @@ engine::Table defaultProfileSettings();  // without saveStorage and user
 engine::Table defaultScore();
 engine::Table defaultSecurity();
 engine::Table defaultHistoryData(const std::vector<std::string>& welcomeStages);
-engine::Table defaultProgress();                 // a new profile: level 15, the 43 built-in ids
-engine::Table firstGenerationProgress();         // level 24, the first 24 ids
+engine::Table defaultProgress();                              // a new profile: level 15, the 43 built-in ids
+engine::Table firstGenerationProgress();                      // level 24, the first 24 ids
 engine::Table defaultUserRecord(const std::string& zorpiId);  // settings.user, referrals all 0
 
 // A libraryVersion that marks a first-generation profile (absent included).
@@ -40,15 +40,15 @@ struct ProfileStart {
   engine::Table record = engine::Table::object();
   bool unpack = false;  // the shipped catalogue must be unpacked
 };
-ProfileStart beginProfile(const std::optional<engine::Table>& loaded);       // step 1
-void migrateActiveStories(engine::Table& record);                            // step 3
-void rentalsFromDownloads(engine::Table& record);                            // step 4
+ProfileStart beginProfile(const std::optional<engine::Table>& loaded);                           // step 1
+void migrateActiveStories(engine::Table& record);                                                // step 3
+void rentalsFromDownloads(engine::Table& record);                                                // step 4
 void fillMissingSections(engine::Table& record, const std::vector<std::string>& welcomeStages);  // step 5
-void ensureSaveStorage(engine::Table& record);                               // step 7
-void fillProgress(engine::Table& record);                                    // step 9
-void startRewardClock(engine::Table& record, int64_t now);                   // step 10
-void setReferralPrize(engine::Table& record, int prize = kDefaultReferralPrize);  // step 11
-void countStart(engine::Table& record);                                      // step 12
+void ensureSaveStorage(engine::Table& record);                                                   // step 7
+void fillProgress(engine::Table& record);                                                        // step 9
+void startRewardClock(engine::Table& record, int64_t now);                                       // step 10
+void setReferralPrize(engine::Table& record, int prize = kDefaultReferralPrize);                 // step 11
+void countStart(engine::Table& record);                                                          // step 12
 
 // ---- the steps with the app's files and state ----
 // Steps 1 and 2: the record, with the catalogue of its version in zorpiLibrary

@@ -35,8 +35,7 @@ std::optional<std::string_view> signedReplyValueText(std::string_view body) {
   if (body.size() < kHead.size() + kTailLength + 1) return std::nullopt;
   if (body.substr(0, kHead.size()) != kHead) return std::nullopt;
   std::string_view tail = body.substr(body.size() - kTailLength);
-  if (tail.substr(0, kMiddle.size()) != kMiddle || tail.substr(kTailLength - kEnd.size()) != kEnd)
-    return std::nullopt;
+  if (tail.substr(0, kMiddle.size()) != kMiddle || tail.substr(kTailLength - kEnd.size()) != kEnd) return std::nullopt;
   return body.substr(kHead.size(), body.size() - kHead.size() - kTailLength);
 }
 

@@ -80,13 +80,9 @@ WebServiceClient::~WebServiceClient() = default;
 
 std::string WebServiceClient::requestSalt() const { return ctx_.rt.settings.get(setting::kRequestSalt); }
 
-std::string WebServiceClient::hashMe(std::string_view text) const {
-  return saltedDigest(requestSalt(), text);
-}
+std::string WebServiceClient::hashMe(std::string_view text) const { return saltedDigest(requestSalt(), text); }
 
-bool WebServiceClient::checkSecretHash(std::string_view body) const {
-  return checkSignedReply(requestSalt(), body);
-}
+bool WebServiceClient::checkSecretHash(std::string_view body) const { return checkSignedReply(requestSalt(), body); }
 
 engine::RequestId WebServiceClient::sendSigned(const std::string& path, ReplyHandler onReply, int timeoutMs) {
   std::string address = ctx_.state.zorpiBaseUrl + path;
@@ -168,7 +164,8 @@ void WebServiceClient::resetServerResponse() { ctx_.state.resetServerResponse();
 
 void WebServiceClient::processUrlScheme(const std::string& link) {
   std::string rest = link;
-  for (auto at = rest.find(kScheme); at != std::string::npos; at = rest.find(kScheme, at)) rest.erase(at, kScheme.size());
+  for (auto at = rest.find(kScheme); at != std::string::npos; at = rest.find(kScheme, at))
+    rest.erase(at, kScheme.size());
   auto segments = nonEmptySegments(rest);
   if (segments.size() != 1) {
     engine::logLine("referral link ignored: it holds " + std::to_string(segments.size()) + " segments");

@@ -1,5 +1,4 @@
 #pragma once
-#include "services/network_timeouts.hpp"
 #include <functional>
 #include <optional>
 #include <string>
@@ -7,6 +6,7 @@
 
 #include "engine/data/json.hpp"
 #include "engine/net/http_client.hpp"
+#include "services/network_timeouts.hpp"
 
 namespace zorpi {
 
@@ -31,8 +31,7 @@ class WebServiceClient {
 
   // GET of zorpiBaseUrl + `path`, signed: "/" and hashMe of the whole
   // address are appended.
-  engine::RequestId sendSigned(const std::string& path, ReplyHandler onReply,
-                               int timeoutMs = timeouts::kWebServiceMs);
+  engine::RequestId sendSigned(const std::string& path, ReplyHandler onReply, int timeoutMs = timeouts::kWebServiceMs);
   // The value of a reply that arrived, is JSON and passes the check.
   std::optional<engine::Table> acceptedValue(const engine::HttpResponse& reply) const;
   // The text under `key` of a value when it is a usable id (isSafeId).

@@ -34,8 +34,8 @@ engine::ObjectPtr centredImage(engine::Display& display, engine::Group* parent, 
 // A counter's number, right-aligned at (x, y) as its last child; the counter keeps the value.
 void addNumber(engine::Display& display, const GroupPtr& counter, double value, double x, double y,
                const Color& colour) {
-  auto text = display.newText(counter.get(), PointsCounters::numberText(value), x, y, "Aclonica", kNumberSize, 0, 0,
-                              "right");
+  auto text =
+      display.newText(counter.get(), PointsCounters::numberText(value), x, y, "Aclonica", kNumberSize, 0, 0, "right");
   text->anchorX = 1;
   text->fill = engine::Paint::solid(colour);
   counter->props["value"] = value;
@@ -99,8 +99,10 @@ PointsCounters::Pair PointsCounters::buildScores(double fantasy, double magicInk
   // Only the newest pair turns: its timers replace the previous ones.
   fantasyScoreTimerA_.cancel();
   fantasyScoreTimerB_.cancel();
-  fantasyScoreTimerA_ = rt_.timers.performWithDelay(6000, [this] { turnBack(); }, 0);
-  fantasyScoreTimerB_ = rt_.timers.performWithDelay(3500, [this] { turnFront(); }, 0);
+  fantasyScoreTimerA_ = rt_.timers.performWithDelay(
+      6000, [this] { turnBack(); }, 0);
+  fantasyScoreTimerB_ = rt_.timers.performWithDelay(
+      3500, [this] { turnFront(); }, 0);
 
   // Magic ink: the icon and its badge.
   pair.magicInk = display.newGroup();

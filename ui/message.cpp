@@ -223,8 +223,8 @@ void MessageService::buildMascot(const GroupPtr& msg, const Geometry& g, double 
   });
 }
 
-void MessageService::onRuleTouch(const GroupPtr& msg, const ObjectPtr& obj, const std::string& phase,
-                                 bool releaseLike, const std::string& finalStatus) {
+void MessageService::onRuleTouch(const GroupPtr& msg, const ObjectPtr& obj, const std::string& phase, bool releaseLike,
+                                 const std::string& finalStatus) {
   if (flagOf(*msg, "closing")) return;  // a message closes once
   // Press phases, and every phase while a tutorial highlight runs, only press.
   if (!releaseLike || phase == "began" || phase == "press" || state_.waitingForTransition) {

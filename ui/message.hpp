@@ -94,8 +94,8 @@ class MessageService {
   engine::GroupPtr buildFrame(engine::Group* msg, const Geometry& g, engine::ObjectPtr* inner, bool large);
   engine::GroupPtr buildText(engine::Group* msg, const std::string& text, const Geometry& g);
   void buildMascot(const engine::GroupPtr& msg, const Geometry& g, double a, double b);
-  engine::ObjectPtr buildButton(const engine::GroupPtr& msg, const std::string& file, const std::string& id,
-                                double x, double y, bool questionOk, const std::string& finalStatus);
+  engine::ObjectPtr buildButton(const engine::GroupPtr& msg, const std::string& file, const std::string& id, double x,
+                                double y, bool questionOk, const std::string& finalStatus);
   void addTouchRule(const engine::GroupPtr& msg, const engine::ObjectPtr& obj, const std::string& finalStatus);
   void onRuleTouch(const engine::GroupPtr& msg, const engine::ObjectPtr& obj, const std::string& phase,
                    bool releaseLike, const std::string& finalStatus);

@@ -106,8 +106,9 @@ void MessageGalleryScene::show(size_t step) {
     keep(m.zorpiBuildMessage("Mientras esperas: los cuentos se leen mejor en voz alta.", "large"));
   } else {
     m.autoHideNotice(view.get(), "Narrado por Zorpi y sus amigos", {40, 2, 44, 2000, 700});
-    auto bordered = m.zorpiBorderedText("Había una vez un zorro que soñaba con volar.", 0.5 * s.w, 0.15 * s.h,
-                                        0.8 * s.w, 0, "Bubblegum Sans", 40, "center", {3, 2, {1, 1, 1, 1}, {0, 0, 0, 1}});
+    auto bordered =
+        m.zorpiBorderedText("Había una vez un zorro que soñaba con volar.", 0.5 * s.w, 0.15 * s.h, 0.8 * s.w, 0,
+                            "Bubblegum Sans", 40, "center", {3, 2, {1, 1, 1, 1}, {0, 0, 0, 1}});
     keep(bordered);
   }
 }

@@ -55,14 +55,14 @@ const std::vector<std::string>& zorpiStringKeys() {
       "think", "talk", "act",
       // loading scene and after-story prompts
       "noNetworkMessage", "downloadErrorTitle", "downloadErrorMessage", "firstLoadingMessage", "rateThisAppRequest",
-      "rateThisAppRequestIOS", "rateThisAppThanks", "rateThisAppError", "firstSocialShareText",
-      "otherSocialShareText", "welcomeTourFirsExit",
+      "rateThisAppRequestIOS", "rateThisAppThanks", "rateThisAppError", "firstSocialShareText", "otherSocialShareText",
+      "welcomeTourFirsExit",
       // main menu
       "surpriseNormal", "surpriseFantasy", "surpriseMagicInk", "surpriseRepeat", "rouletteInstructions",
-      "rouletteTouchToRead", "expiringStoryNotice", "getReferralsInvite", "dailyAwardNotification",
-      "dailyAwardMessage", "credits", "language", "activateAudio", "enableText", "preventTouch", "saveStorage",
-      "preventTouchExplanation", "saveStorageExplanation", "Autodetectar", "Español (España)",
-      "Español (Latinoamérica)", "British English", "American English",
+      "rouletteTouchToRead", "expiringStoryNotice", "getReferralsInvite", "dailyAwardNotification", "dailyAwardMessage",
+      "credits", "language", "activateAudio", "enableText", "preventTouch", "saveStorage", "preventTouchExplanation",
+      "saveStorageExplanation", "Autodetectar", "Español (España)", "Español (Latinoamérica)", "British English",
+      "American English",
       // story factory and backstage
       "factoryIntroText", "factoryStoryFinished", "creativityIsEmpty", "noPhotoLibrary", "profileStartWelcomeTour",
       "profileEndWelcomeTour"};
@@ -71,8 +71,8 @@ const std::vector<std::string>& zorpiStringKeys() {
 
 const std::vector<std::pair<std::string, int>>& zorpiStringPlaceholders() {
   static const std::vector<std::pair<std::string, int>> keys{
-      {"socialSharingMessage", 3}, {"ownReferralReward", 2},      {"referralReward", 2},
-      {"firstSocialShareText", 2}, {"otherSocialShareText", 1},   {"getReferralsInvite", 1},
+      {"socialSharingMessage", 3},      {"ownReferralReward", 2},    {"referralReward", 2},
+      {"firstSocialShareText", 2},      {"otherSocialShareText", 1}, {"getReferralsInvite", 1},
       {"notEnoughResourcesMessage", 1}, {"fastNewWriteQuestion", 1}};
   return keys;
 }

@@ -175,8 +175,10 @@ TarResult extractTar(const fs::path& archivePath, const fs::path& targetDir, con
   if (staging.path.empty()) return refuse("cannot create a staging directory in " + parent.string());
   // mkdtemp makes it private; it may become the target itself, so it gets
   // the usual directory permissions.
-  fs::permissions(staging.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec, ec);
+  fs::permissions(staging.path,
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                      fs::perms::others_exec,
+                  ec);
 
   ArchivePtr a(archive_read_new());
   archive_read_support_format_tar(a.get());
@@ -196,8 +198,7 @@ TarResult extractTar(const fs::path& archivePath, const fs::path& targetDir, con
                     (archive_error_string(a.get()) ? archive_error_string(a.get()) : ""));
     const char* name = archive_entry_pathname(e);
     const std::string shown = name ? name : "";
-    if (++entries > limits.maxEntries)
-      return refuse("more than " + std::to_string(limits.maxEntries) + " entries");
+    if (++entries > limits.maxEntries) return refuse("more than " + std::to_string(limits.maxEntries) + " entries");
     std::string why;
     auto rel = safeRelativePath(name, why);
     if (!rel) return refuse("entry '" + shown + "': " + why);
@@ -225,8 +226,7 @@ TarResult extractTar(const fs::path& archivePath, const fs::path& targetDir, con
     if (seen.insert(rel->string()).second) result.files.push_back(rel->string());
   }
 
-  if (fs::exists(target, ec) && !fs::is_directory(target, ec))
-    return refuse(target.string() + " is not a directory");
+  if (fs::exists(target, ec) && !fs::is_directory(target, ec)) return refuse(target.string() + " is not a directory");
   if (fs::exists(target, ec)) {
     if (std::string clash = checkMerge(staging.path, target); !clash.empty()) return refuse(clash);
   }

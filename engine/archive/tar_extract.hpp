@@ -14,8 +14,8 @@ struct TarLimits {
 
 struct TarResult {
   bool ok = false;
-  std::string error;                // why the archive was refused
-  std::vector<std::string> files;   // regular files, relative to the target, in archive order
+  std::string error;               // why the archive was refused
+  std::vector<std::string> files;  // regular files, relative to the target, in archive order
   std::uint64_t bytes = 0;
   explicit operator bool() const { return ok; }
 };

@@ -11,13 +11,13 @@ class ErrorHook;
 namespace engine::audio {
 
 struct LoadResult {
-  ClipPtr clip;       // null on failure
+  ClipPtr clip;  // null on failure
   std::string error;
   explicit operator bool() const { return bool(clip); }
 };
 
 struct PlayResult {
-  int channel = 0;    // 0 on failure
+  int channel = 0;  // 0 on failure
   std::string error;
   explicit operator bool() const { return channel != 0; }
 };
@@ -52,7 +52,7 @@ class AudioSystem {
   void dispose(const ClipPtr& clip);
 
   PlayResult play(const ClipPtr& clip, PlayOptions opts = {});
-  void stop(int channel = 0);    // 0: every channel
+  void stop(int channel = 0);  // 0: every channel
   void pause(int channel = 0);
   void resume(int channel = 0);
   bool seek(int channel, double ms);
@@ -94,7 +94,7 @@ class AudioSystem {
   void mixInto(float* out, int frames);  // mixer plus capture; caller holds the lock
 
   Mixer mixer_;
-  unsigned device_ = 0;     // SDL_AudioDeviceID
+  unsigned device_ = 0;  // SDL_AudioDeviceID
   bool ownsSubsystem_ = false;
   double pendingFrames_ = 0;  // fraction of a frame not yet mixed by advance()
   void* capture_ = nullptr;   // SNDFILE*

@@ -67,10 +67,10 @@ class FileDecoder final : public FrameSource {
   int fileChannels_ = 2;
   int64_t srcFrames_ = -1;
   int64_t length_ = -1;
-  std::vector<float> in_;   // stereo source frames starting at base_
-  int64_t base_ = 0;        // source frame index of in_[0]
+  std::vector<float> in_;  // stereo source frames starting at base_
+  int64_t base_ = 0;       // source frame index of in_[0]
   bool eof_ = false;
-  double srcPos_ = 0;       // source position of the next output frame
+  double srcPos_ = 0;  // source position of the next output frame
   int64_t outPos_ = 0;
   std::vector<float> raw_;  // one block as the file holds it
 };

@@ -21,12 +21,12 @@ struct CompletionEvent {
 using CompletionFn = std::function<void(const CompletionEvent&)>;
 
 struct PlayOptions {
-  int channel = 0;         // 0: the lowest free channel that is not reserved
-  int loops = 0;           // extra plays after the first; -1 for ever
-  double startMs = 0;      // where the first play starts (later loops start at 0)
-  double durationMs = -1;  // limit on playing time, pauses not counted; below 0: none
-  CompletionFn onComplete; // delivered on the frame loop, never from the mixing thread
-  bool paused = false;     // start paused (resume() starts it), so not a frame of it sounds before
+  int channel = 0;          // 0: the lowest free channel that is not reserved
+  int loops = 0;            // extra plays after the first; -1 for ever
+  double startMs = 0;       // where the first play starts (later loops start at 0)
+  double durationMs = -1;   // limit on playing time, pauses not counted; below 0: none
+  CompletionFn onComplete;  // delivered on the frame loop, never from the mixing thread
+  bool paused = false;      // start paused (resume() starts it), so not a frame of it sounds before
 };
 
 struct PendingCompletion {
@@ -60,7 +60,7 @@ class Mixer {
   void fadeTo(int channel, double target, double ms, bool stopAtEnd = false);
   bool isFading(int channel) const;
 
-  bool isActive(int channel) const;   // playing or paused
+  bool isActive(int channel) const;  // playing or paused
   bool isPlaying(int channel) const;
   bool isPaused(int channel) const;
   double positionMs(int channel) const;  // where the channel is in its clip; 0 when idle

@@ -85,15 +85,28 @@ double inOutBounce(double t) {
 }
 
 Easing byName(std::string_view name) {
-  static const std::map<std::string, double (*)(double), std::less<>> table = {
-      {"linear", linear},       {"inQuad", inQuad},         {"outQuad", outQuad},
-      {"inOutQuad", inOutQuad}, {"inCubic", inCubic},       {"outCubic", outCubic},
-      {"inOutCubic", inOutCubic}, {"inExpo", inExpo},       {"outExpo", outExpo},
-      {"inOutExpo", inOutExpo}, {"inSine", inSine},         {"outSine", outSine},
-      {"inOutSine", inOutSine}, {"inBack", inBack},         {"outBack", outBack},
-      {"inOutBack", inOutBack}, {"inElastic", inElastic},   {"outElastic", outElastic},
-      {"inOutElastic", inOutElastic}, {"inBounce", inBounce}, {"outBounce", outBounce},
-      {"inOutBounce", inOutBounce}};
+  static const std::map<std::string, double (*)(double), std::less<>> table = {{"linear", linear},
+                                                                               {"inQuad", inQuad},
+                                                                               {"outQuad", outQuad},
+                                                                               {"inOutQuad", inOutQuad},
+                                                                               {"inCubic", inCubic},
+                                                                               {"outCubic", outCubic},
+                                                                               {"inOutCubic", inOutCubic},
+                                                                               {"inExpo", inExpo},
+                                                                               {"outExpo", outExpo},
+                                                                               {"inOutExpo", inOutExpo},
+                                                                               {"inSine", inSine},
+                                                                               {"outSine", outSine},
+                                                                               {"inOutSine", inOutSine},
+                                                                               {"inBack", inBack},
+                                                                               {"outBack", outBack},
+                                                                               {"inOutBack", inOutBack},
+                                                                               {"inElastic", inElastic},
+                                                                               {"outElastic", outElastic},
+                                                                               {"inOutElastic", inOutElastic},
+                                                                               {"inBounce", inBounce},
+                                                                               {"outBounce", outBounce},
+                                                                               {"inOutBounce", inOutBounce}};
   auto it = table.find(name);
   return it == table.end() ? Easing(linear) : Easing(it->second);
 }

@@ -22,7 +22,8 @@ bool FrameListeners::has(int id) const {
 }
 
 size_t FrameListeners::size() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
 void FrameListeners::dispatch(const FrameEvent& ev) {

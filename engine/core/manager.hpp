@@ -15,7 +15,8 @@ class TimerTweenManager {
 
   TimerHandle timer(double delayMs, std::function<void(const TimerEvent&)> fn, int iterations = 1);
   TimerHandle timer(double delayMs, std::function<void()> fn, int iterations = 1) {
-    return timer(delayMs, [f = std::move(fn)](const TimerEvent&) { f(); }, iterations);
+    return timer(
+        delayMs, [f = std::move(fn)](const TimerEvent&) { f(); }, iterations);
   }
   TweenHandle to(const ObjectPtr& target, TweenParams p);
   TweenHandle by(const ObjectPtr& target, TweenParams p) {

@@ -52,7 +52,8 @@ class TimerScheduler {
 
   TimerHandle performWithDelay(double delayMs, std::function<void(const TimerEvent&)> fn, int iterations = 1);
   TimerHandle performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1) {
-    return performWithDelay(delayMs, [f = std::move(fn)](const TimerEvent&) { f(); }, iterations);
+    return performWithDelay(
+        delayMs, [f = std::move(fn)](const TimerEvent&) { f(); }, iterations);
   }
   void step();
   size_t size() const { return timers_.size(); }

@@ -35,8 +35,8 @@ std::string hmacSha256Hex(std::string_view key, std::string_view data) {
   // An empty key still needs a valid pointer.
   static const unsigned char none = 0;
   const void* k = key.empty() ? static_cast<const void*>(&none) : key.data();
-  if (!HMAC(EVP_sha256(), k, static_cast<int>(key.size()),
-            reinterpret_cast<const unsigned char*>(data.data()), data.size(), md, &len))
+  if (!HMAC(EVP_sha256(), k, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+            data.size(), md, &len))
     return {};
   return toHex(md, len);
 }

@@ -22,7 +22,6 @@ std::optional<std::string> randomBytes(std::size_t count);
 // `length` characters drawn uniformly from `alphabet` (letters and digits
 // unless given).
 std::string randomToken(std::size_t length,
-                        std::string_view alphabet =
-                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+                        std::string_view alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 
 }  // namespace engine

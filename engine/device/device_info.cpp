@@ -2,15 +2,15 @@
 
 #include <sys/utsname.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/settings.hpp"
 
 namespace engine {
 
 DeviceInfo::DeviceInfo() {
-  struct utsname u{};
+  struct utsname u {};
   if (uname(&u) == 0) osVersion_ = u.release;
 }
 

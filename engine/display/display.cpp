@@ -124,8 +124,8 @@ std::shared_ptr<TextObject> Display::newText(Group* parent, const std::string& t
 }
 
 std::shared_ptr<TextObject> Display::newEmbossedText(Group* parent, const std::string& text, double x, double y,
-                                                     const std::string& font, double size, double boxW,
-                                                     double boxH, const std::string& align) {
+                                                     const std::string& font, double size, double boxW, double boxH,
+                                                     const std::string& align) {
   auto t = newText(parent, text, x, y, font, size, boxW, boxH, align);
   t->embossed = true;
   return t;

@@ -43,8 +43,8 @@ class Display {
                                       const std::string& font, double size, double boxW = 0, double boxH = 0,
                                       const std::string& align = "left");
   std::shared_ptr<TextObject> newEmbossedText(Group* parent, const std::string& text, double x, double y,
-                                              const std::string& font, double size, double boxW = 0,
-                                              double boxH = 0, const std::string& align = "left");
+                                              const std::string& font, double size, double boxW = 0, double boxH = 0,
+                                              const std::string& align = "left");
   std::shared_ptr<ShapeObject> newRect(Group* parent, double x, double y, double w, double h);
   std::shared_ptr<ShapeObject> newRoundedRect(Group* parent, double x, double y, double w, double h, double r);
   std::shared_ptr<ShapeObject> newCircle(Group* parent, double x, double y, double radius);

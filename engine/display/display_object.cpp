@@ -48,27 +48,48 @@ const char* DisplayObject::kindName(Kind k) {
 }
 
 bool DisplayObject::setNumber(std::string_view key, double v) {
-  if (key == "x") x = v;
-  else if (key == "y") y = v;
-  else if (key == "xScale") xScale = v;
-  else if (key == "yScale") yScale = v;
-  else if (key == "rotation") rotation = v;
-  else if (key == "alpha") alpha = v;
-  else if (key == "width") width = v;
-  else if (key == "height") height = v;
-  else if (key == "anchorX") anchorX = v;
-  else if (key == "anchorY") anchorY = v;
-  else if (key == "strokeWidth") strokeWidth = v;
-  else if (key == "maskX" && mask) mask->x = v;
-  else if (key == "maskY" && mask) mask->y = v;
-  else if (key == "maskScaleX" && mask) mask->scaleX = v;
-  else if (key == "maskScaleY" && mask) mask->scaleY = v;
-  else if (key == "maskRotation" && mask) mask->rotation = v;
-  else if (key == "fillScaleX") fill.scaleX = v;
-  else if (key == "fillScaleY") fill.scaleY = v;
-  else if (key == "fillX") fill.offsetX = v;
-  else if (key == "fillY") fill.offsetY = v;
-  else return false;
+  if (key == "x")
+    x = v;
+  else if (key == "y")
+    y = v;
+  else if (key == "xScale")
+    xScale = v;
+  else if (key == "yScale")
+    yScale = v;
+  else if (key == "rotation")
+    rotation = v;
+  else if (key == "alpha")
+    alpha = v;
+  else if (key == "width")
+    width = v;
+  else if (key == "height")
+    height = v;
+  else if (key == "anchorX")
+    anchorX = v;
+  else if (key == "anchorY")
+    anchorY = v;
+  else if (key == "strokeWidth")
+    strokeWidth = v;
+  else if (key == "maskX" && mask)
+    mask->x = v;
+  else if (key == "maskY" && mask)
+    mask->y = v;
+  else if (key == "maskScaleX" && mask)
+    mask->scaleX = v;
+  else if (key == "maskScaleY" && mask)
+    mask->scaleY = v;
+  else if (key == "maskRotation" && mask)
+    mask->rotation = v;
+  else if (key == "fillScaleX")
+    fill.scaleX = v;
+  else if (key == "fillScaleY")
+    fill.scaleY = v;
+  else if (key == "fillX")
+    fill.offsetX = v;
+  else if (key == "fillY")
+    fill.offsetY = v;
+  else
+    return false;
   return true;
 }
 
@@ -136,14 +157,10 @@ Affine DisplayObject::worldTransform() const {
   return m;
 }
 
-Bounds DisplayObject::contentBounds() const {
-  return worldTransform().mapRect(0, 0, contentWidth(), contentHeight());
-}
+Bounds DisplayObject::contentBounds() const { return worldTransform().mapRect(0, 0, contentWidth(), contentHeight()); }
 
 Point DisplayObject::localToContent(double lx, double ly) const { return worldTransform().apply({lx, ly}); }
-Point DisplayObject::contentToLocal(double cx, double cy) const {
-  return worldTransform().inverse().apply({cx, cy});
-}
+Point DisplayObject::contentToLocal(double cx, double cy) const { return worldTransform().inverse().apply({cx, cy}); }
 
 bool DisplayObject::isEffectivelyVisible() const {
   for (const DisplayObject* o = this; o; o = o->parent_)
@@ -391,8 +408,8 @@ class EstimateMeasurer : public TextMeasurer {
 }  // namespace
 
 void TextObject::measure() const {
-  std::string key = text + '\x1f' + font + '\x1f' + std::to_string(fontSize) + '\x1f' +
-                    std::to_string(boxWidth) + '\x1f' + std::to_string(boxHeight);
+  std::string key = text + '\x1f' + font + '\x1f' + std::to_string(fontSize) + '\x1f' + std::to_string(boxWidth) +
+                    '\x1f' + std::to_string(boxHeight);
   if (key == measuredKey_) return;
   measuredKey_ = key;
   TextMeasurer* m = textMeasurer();

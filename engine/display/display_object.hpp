@@ -211,7 +211,7 @@ class Group : public DisplayObject {
   void removeAt(int index);  // from 1
   int numChildren() const { return static_cast<int>(children_.size()); }
   const std::vector<ObjectPtr>& children() const { return children_; }
-  ObjectPtr child(int index) const;  // from 1
+  ObjectPtr child(int index) const;           // from 1
   int indexOf(const DisplayObject* o) const;  // from 1, 0 when absent
   void raise(DisplayObject* o);
   void lower(DisplayObject* o);
@@ -276,7 +276,7 @@ class Sprite : public DisplayObject {
   void pause();
   void setFrame(int indexInSequence);  // from 1
   bool isPlaying() const { return playing_; }
-  int sheetFrame() const;            // frame of the sheet now shown (from 1)
+  int sheetFrame() const;  // frame of the sheet now shown (from 1)
   int frameInSequence() const { return frameIndex_ + 1; }
   const SpriteSequence* sequence() const;
   // Advances the animation to app time `nowMs`.
@@ -298,7 +298,7 @@ class TextObject : public DisplayObject {
   std::string text;
   std::string font;  // a name of the font table; empty = system default
   double fontSize = 14;
-  std::string align = "left";  // "left", "center", "right"
+  std::string align = "left";          // "left", "center", "right"
   double boxWidth = 0, boxHeight = 0;  // 0 = unbounded
   bool embossed = false;
   Color highlight{1, 1, 1, 0.8f}, shadow{0, 0, 0, 0.6f};
@@ -328,7 +328,11 @@ class ShapeObject : public DisplayObject {
 
 class LineObject : public DisplayObject {
  public:
-  LineObject() : DisplayObject(Kind::Line) { strokeWidth = 1; strokeColor = {1, 1, 1, 1}; anchorX = anchorY = 0; }
+  LineObject() : DisplayObject(Kind::Line) {
+    strokeWidth = 1;
+    strokeColor = {1, 1, 1, 1};
+    anchorX = anchorY = 0;
+  }
   // Points relative to the first one, which sits at (x, y).
   std::vector<Point> points;
   void append(double px, double py);

@@ -6,13 +6,13 @@ namespace engine {
 class DisplayObject;
 
 struct TouchEvent {
-  std::string phase;  // "began", "moved", "ended", "cancelled"
-  double x = 0, y = 0;          // content coordinates
+  std::string phase;    // "began", "moved", "ended", "cancelled"
+  double x = 0, y = 0;  // content coordinates
   double xStart = 0, yStart = 0;
-  double time = 0;              // app ms
-  long id = 0;                  // touch id (mouse: 0)
+  double time = 0;  // app ms
+  long id = 0;      // touch id (mouse: 0)
   DisplayObject* target = nullptr;
-  bool focused = false;         // delivered through a touch focus
+  bool focused = false;  // delivered through a touch focus
 };
 
 struct TapEvent {

@@ -66,8 +66,7 @@ IoResult copyFileAtomic(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(fs::path target, bool durable)
-    : target_(std::move(target)), durable_(durable) {
+AtomicFileWriter::AtomicFileWriter(fs::path target, bool durable) : target_(std::move(target)), durable_(durable) {
   fs::path dir = target_.parent_path();
   if (dir.empty()) dir = ".";
   std::string pattern = (dir / ("." + target_.filename().string() + ".tmp-XXXXXX")).string();
@@ -153,7 +152,7 @@ fs::path makeUniqueDirectory(const fs::path& prefix) {
 std::optional<std::string> readWholeFile(const fs::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return std::nullopt;

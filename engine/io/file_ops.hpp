@@ -42,8 +42,7 @@ class AtomicFileWriter {
 };
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
-IoResult writeFileAtomic(const std::filesystem::path& target, std::string_view data,
-                         bool durable = true);
+IoResult writeFileAtomic(const std::filesystem::path& target, std::string_view data, bool durable = true);
 // Renames `from` to `to`, replacing a file there. Across file systems
 // (EXDEV) it copies and then removes the source.
 IoResult moveFile(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -11,9 +11,7 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-IoResult refused(std::string_view name) {
-  return IoResult::failure("name leaves its directory: " + std::string(name));
-}
+IoResult refused(std::string_view name) { return IoResult::failure("name leaves its directory: " + std::string(name)); }
 
 // Full path of an entry that may be changed: empty for a name that leaves its
 // directory and for the directory itself.

@@ -18,8 +18,7 @@ namespace engine {
 // it fails, so names that arrive from outside cannot reach other files.
 class Files {
  public:
-  Files(std::filesystem::path documents, std::filesystem::path temporary,
-        std::filesystem::path resource);
+  Files(std::filesystem::path documents, std::filesystem::path temporary, std::filesystem::path resource);
 
   // Creates the documents and temporary directories when missing.
   IoResult createBaseDirectories() const;
@@ -43,8 +42,7 @@ class Files {
   // Removes a file or a directory with everything in it.
   IoResult removeTree(std::string_view name, BaseDir base = BaseDir::Documents) const;
   // Entry names of a directory, sorted; nothing when it is not a directory.
-  std::optional<std::vector<std::string>> list(std::string_view name,
-                                               BaseDir base = BaseDir::Documents) const;
+  std::optional<std::vector<std::string>> list(std::string_view name, BaseDir base = BaseDir::Documents) const;
   // Creates a directory and its parents; an existing one is fine.
   IoResult createDirectory(std::string_view name, BaseDir base = BaseDir::Documents) const;
 

@@ -106,7 +106,8 @@ bool NativeAlerts::isOpen(int alertId) const {
 nlohmann::ordered_json NativeAlerts::dump() const {
   auto list = nlohmann::ordered_json::array();
   for (const auto& a : alerts_)
-    list.push_back({{"id", a.info.id}, {"title", a.info.title}, {"message", a.info.message}, {"buttons", a.info.buttons}});
+    list.push_back(
+        {{"id", a.info.id}, {"title", a.info.title}, {"message", a.info.message}, {"buttons", a.info.buttons}});
   return list;
 }
 

@@ -15,8 +15,8 @@ using json = nlohmann::ordered_json;
 namespace {
 
 json toJson(const LocalNotification& n) {
-  return {{"id", n.id}, {"fireAt", n.fireAt}, {"alert", n.alert}, {"badge", n.badge}, {"sound", n.sound},
-          {"custom", n.custom}};
+  return {{"id", n.id},       {"fireAt", n.fireAt}, {"alert", n.alert},
+          {"badge", n.badge}, {"sound", n.sound},   {"custom", n.custom}};
 }
 
 bool fromJson(const json& j, LocalNotification& n) {

@@ -97,11 +97,13 @@ void PhotoPicker::drawPage() {
     onRelease(*r, std::move(fn));
   };
   button("Cancel", cx, [this] { cancel(); });
-  if (page_ > 0) button("<", cx - 260, [this] {
+  if (page_ > 0)
+    button("<", cx - 260, [this] {
       --page_;
       drawPage();
     });
-  if (last < static_cast<int>(shown_.size())) button(">", cx + 260, [this] {
+  if (last < static_cast<int>(shown_.size()))
+    button(">", cx + 260, [this] {
       ++page_;
       drawPage();
     });

@@ -1,9 +1,8 @@
 #pragma once
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/display/display_object.hpp"
 
@@ -13,7 +12,7 @@ class Runtime;
 
 struct PhotoPick {
   bool cancelled = true;
-  std::string path;  // the chosen picture
+  std::string path;           // the chosen picture
   int width = 0, height = 0;  // its size in pixels, as the picker delivers it
 };
 

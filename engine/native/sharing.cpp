@@ -21,9 +21,8 @@ bool Sharing::canShowPopup(const std::string& type) const {
 void Sharing::reply(Listener listener, PopupEvent e) {
   if (!listener) return;
   // The sheet reports back after it has shown, as on a device: on a later frame.
-  rt_.timers.performWithDelay(0, [&rt = rt_, listener = std::move(listener), e = std::move(e)] {
-    rt.errors.guard([&] { listener(e); });
-  });
+  rt_.timers.performWithDelay(
+      0, [&rt = rt_, listener = std::move(listener), e = std::move(e)] { rt.errors.guard([&] { listener(e); }); });
 }
 
 bool Sharing::showSharePopup(const std::string& type, const std::string& message, const std::vector<ShareItem>& items,

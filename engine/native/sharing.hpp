@@ -1,17 +1,16 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
 class Runtime;
 
 struct ShareItem {
-  std::string kind;   // "image" (a file path), "string" or "url"
+  std::string kind;  // "image" (a file path), "string" or "url"
   std::string value;
 };
 

@@ -28,13 +28,11 @@ PhysicsWorld::PhysicsWorld(double gravityX, double gravityY, double unitsPerMetr
   world_->SetContactListener(contacts_.get());
 }
 
-PhysicsWorld::~PhysicsWorld() {
-  world_->SetContactListener(nullptr);
-}
+PhysicsWorld::~PhysicsWorld() { world_->SetContactListener(nullptr); }
 
 PhysicsWorld::BodyId PhysicsWorld::add(const BodyDef& def, const void* shape) {
   b2BodyDef bd;
-  bd.type = def.type == BodyType::staticBody    ? b2_staticBody
+  bd.type = def.type == BodyType::staticBody      ? b2_staticBody
             : def.type == BodyType::kinematicBody ? b2_kinematicBody
                                                   : b2_dynamicBody;
   bd.position.Set(static_cast<float>(def.x / scale_), static_cast<float>(def.y / scale_));
@@ -89,7 +87,8 @@ void PhysicsWorld::setTransform(BodyId id, double x, double y, double rotation) 
 }
 
 void PhysicsWorld::setLinearVelocity(BodyId id, double vx, double vy) {
-  if (b2Body* b = body(id)) b->SetLinearVelocity(b2Vec2(static_cast<float>(vx / scale_), static_cast<float>(vy / scale_)));
+  if (b2Body* b = body(id))
+    b->SetLinearVelocity(b2Vec2(static_cast<float>(vx / scale_), static_cast<float>(vy / scale_)));
 }
 
 void PhysicsWorld::applyLinearImpulse(BodyId id, double ix, double iy) {

@@ -75,9 +75,7 @@ void hashLook(Hasher& h, const DisplayObject& o) {
       for (auto& c : g.children()) hashLook(h, *c);
       break;
     }
-    case DisplayObject::Kind::Image:
-      h.str(static_cast<const ImageObject&>(o).path);
-      break;
+    case DisplayObject::Kind::Image: h.str(static_cast<const ImageObject&>(o).path); break;
     case DisplayObject::Kind::Sprite: {
       auto& s = static_cast<const Sprite&>(o);
       if (s.sheet) h.str(s.sheet->path);
@@ -272,26 +270,14 @@ void Renderer::draw(const DisplayObject& o, const Affine& parent, double alpha, 
   }
   Affine m = parent * o.localTransform();
   switch (o.kind()) {
-    case DisplayObject::Kind::Group:
-      drawGroup(static_cast<const Group&>(o), m, a);
-      break;
-    case DisplayObject::Kind::Image:
-      drawImage(static_cast<const ImageObject&>(o), m, a);
-      break;
-    case DisplayObject::Kind::Sprite:
-      drawSprite(static_cast<const Sprite&>(o), m, a);
-      break;
-    case DisplayObject::Kind::Text:
-      drawText(static_cast<const TextObject&>(o), m, a);
-      break;
-    case DisplayObject::Kind::Line:
-      drawLine(static_cast<const LineObject&>(o), m, a);
-      break;
+    case DisplayObject::Kind::Group: drawGroup(static_cast<const Group&>(o), m, a); break;
+    case DisplayObject::Kind::Image: drawImage(static_cast<const ImageObject&>(o), m, a); break;
+    case DisplayObject::Kind::Sprite: drawSprite(static_cast<const Sprite&>(o), m, a); break;
+    case DisplayObject::Kind::Text: drawText(static_cast<const TextObject&>(o), m, a); break;
+    case DisplayObject::Kind::Line: drawLine(static_cast<const LineObject&>(o), m, a); break;
     case DisplayObject::Kind::Rect:
     case DisplayObject::Kind::RoundedRect:
-    case DisplayObject::Kind::Circle:
-      drawShape(static_cast<const ShapeObject&>(o), m, a);
-      break;
+    case DisplayObject::Kind::Circle: drawShape(static_cast<const ShapeObject&>(o), m, a); break;
   }
 }
 

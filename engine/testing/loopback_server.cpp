@@ -122,10 +122,9 @@ struct LoopbackServer::Impl {
     } else if (size == 0 && !drop) {
       res.set_content("", reply->contentType);
     } else {
-      res.set_content_provider(size, reply->contentType,
-                               [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                 return provide(offset, sink);
-                               });
+      res.set_content_provider(
+          size, reply->contentType,
+          [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) { return provide(offset, sink); });
     }
   }
 };
@@ -151,8 +150,7 @@ bool LoopbackServer::start() {
   impl->port = impl->server.bind_to_any_port("127.0.0.1");
   if (impl->port <= 0) return false;
   impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
-  for (int i = 0; i < 200 && !impl->server.is_running(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 200 && !impl->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return impl->server.is_running();
 }
 

@@ -42,10 +42,10 @@ struct LoopbackReply {
   std::string body;
   std::string contentType = "application/octet-stream";
   HttpHeaders headers;
-  int delayMs = 0;               // before anything is sent
-  bool chunked = false;          // no Content-Length: the client cannot know the size
+  int delayMs = 0;       // before anything is sent
+  bool chunked = false;  // no Content-Length: the client cannot know the size
   std::size_t chunkSize = 64 * 1024;
-  int chunkDelayMs = 0;          // between pieces of the body
+  int chunkDelayMs = 0;  // between pieces of the body
   Drop drop = Drop::None;
   std::size_t dropAfterBytes = 0;
 };

@@ -23,7 +23,7 @@ struct ButtonOptions {
   std::string id;
   std::string defaultFile, overFile;  // the pressed picture is optional
   BaseDir dir = BaseDir::Resource;
-  double width = 0, height = 0;       // 0: the picture's own size
+  double width = 0, height = 0;  // 0: the picture's own size
   double x = 0, y = 0;
   std::string label, font;
   double fontSize = 20;

@@ -21,8 +21,8 @@ struct DropHandlers {
   std::function<void(DragEvent&)> onStart;  // every target, when a drag starts
   std::function<bool(DragEvent&)> onEnter;  // return true to accept a drop
   std::function<void(DragEvent&)> onExit;
-  std::function<void(DragEvent&)> onDrop;   // only on a target that accepted
-  std::function<void(DragEvent&)> onStop;   // every target, when the drag ends
+  std::function<void(DragEvent&)> onDrop;  // only on a target that accepted
+  std::function<void(DragEvent&)> onStop;  // every target, when the drag ends
 };
 
 struct DragOptions {

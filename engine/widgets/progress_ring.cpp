@@ -44,14 +44,15 @@ void ProgressRing::goTo(double position, double timeMs) {
       r->redraw();
     }
   };
-  tween_ = rt_.tweens.value(position_, position,
-                            [weak](double v) {
-                              if (auto r = weak.lock(); r && !r->isRemoved()) {
-                                r->position_ = v;
-                                r->redraw();
-                              }
-                            },
-                            p);
+  tween_ = rt_.tweens.value(
+      position_, position,
+      [weak](double v) {
+        if (auto r = weak.lock(); r && !r->isRemoved()) {
+          r->position_ = v;
+          r->redraw();
+        }
+      },
+      p);
 }
 
 void ProgressRing::redraw() {

@@ -15,8 +15,8 @@ struct ProgressRingOptions {
   double ringDepth = 0.25;  // thickness of the ring as a fraction of the radius
   Color strokeColor{0, 0, 0, 1};
   double strokeWidth = 0;
-  double time = 10000;      // ms for a full ring
-  double position = 0;      // start, 0 to 1 (clockwise from the top)
+  double time = 10000;  // ms for a full ring
+  double position = 0;  // start, 0 to 1 (clockwise from the top)
 };
 
 // A ring-shaped progress indicator: a disc of the background colour and, over

@@ -56,18 +56,17 @@ struct HttpHost::Impl {
       res.set_content("cannot read the file", "text/plain");
       return;
     }
-    res.set_content_provider(
-        answer.fileSize, answer.contentType,
-        [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-          static constexpr std::size_t kPiece = 256 * 1024;
-          std::vector<char> buffer(std::min(length, kPiece));
-          in->clear();
-          in->seekg(static_cast<std::streamoff>(offset));
-          in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-          auto got = in->gcount();
-          if (got <= 0) return false;  // the file shrank under us: drop the connection
-          return sink.write(buffer.data(), static_cast<std::size_t>(got));
-        });
+    res.set_content_provider(answer.fileSize, answer.contentType,
+                             [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               static constexpr std::size_t kPiece = 256 * 1024;
+                               std::vector<char> buffer(std::min(length, kPiece));
+                               in->clear();
+                               in->seekg(static_cast<std::streamoff>(offset));
+                               in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                               auto got = in->gcount();
+                               if (got <= 0) return false;  // the file shrank under us: drop the connection
+                               return sink.write(buffer.data(), static_cast<std::size_t>(got));
+                             });
   }
 };
 
@@ -89,7 +88,8 @@ bool HttpHost::start(int port, std::string& error) {
   impl->server.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, res); });
   if (impl->log) {
     impl->server.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
-      impl->log(impl->name + ": " + req.method + " " + engine::urlForLog(req.target) + " " + std::to_string(res.status));
+      impl->log(impl->name + ": " + req.method + " " + engine::urlForLog(req.target) + " " +
+                std::to_string(res.status));
     });
   }
   if (port == 0) {
@@ -103,8 +103,7 @@ bool HttpHost::start(int port, std::string& error) {
     return false;
   }
   impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
-  for (int i = 0; i < 400 && !impl->server.is_running(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 400 && !impl->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   if (!impl->server.is_running()) {
     error = impl->name + ": the server did not start";
     stop();

@@ -13,8 +13,8 @@ namespace {
 bool isServableName(const std::string& name) {
   if (name.empty() || name.size() > 255 || name[0] == '.') return false;
   for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-              c == '-';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -38,7 +38,8 @@ std::string mediaContentType(const std::string& name) {
 
 MediaServer::MediaServer(MediaServerConfig config)
     : config_(std::move(config)),
-      host_("media", [this](const HttpExchange& ex) { return answer(ex); }, config_.log) {}
+      host_(
+          "media", [this](const HttpExchange& ex) { return answer(ex); }, config_.log) {}
 
 MediaServer::~MediaServer() { stop(); }
 
@@ -58,8 +59,7 @@ bool MediaServer::start(std::string& error) {
 void MediaServer::stop() { host_.stop(); }
 
 HttpAnswer MediaServer::answer(const HttpExchange& request) const {
-  if (!engine::constantTimeEquals("?" + request.query, config_.urlSignature))
-    return HttpAnswer::text(403, "forbidden");
+  if (!engine::constantTimeEquals("?" + request.query, config_.urlSignature)) return HttpAnswer::text(403, "forbidden");
   std::string name = request.path.size() > 1 && request.path[0] == '/' ? request.path.substr(1) : "";
   if (!isServableName(name)) return HttpAnswer::text(404, "not found");
   std::error_code ec;

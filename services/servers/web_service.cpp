@@ -32,7 +32,8 @@ std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 WebService::WebService(WebServiceConfig config)
     : config_(std::move(config)),
-      host_("webservice", [this](const HttpExchange& ex) { return answer(ex); }, config_.log) {}
+      host_(
+          "webservice", [this](const HttpExchange& ex) { return answer(ex); }, config_.log) {}
 
 WebService::~WebService() { stop(); }
 
@@ -63,8 +64,7 @@ HttpAnswer WebService::answer(const HttpExchange& request) {
   std::string signature = segments.back();
   segments.pop_back();
   std::string signedPart = request.path.substr(0, request.path.size() - signature.size());
-  if (signedPart.empty() || signedPart.back() != '/' || segments.empty())
-    return HttpAnswer::text(403, "forbidden");
+  if (signedPart.empty() || signedPart.back() != '/' || segments.empty()) return HttpAnswer::text(403, "forbidden");
   signedPart.pop_back();
   if (!engine::constantTimeEquals(saltedDigest(config_.requestSalt, origin + signedPart), signature))
     return HttpAnswer::text(403, "forbidden");
@@ -96,11 +96,10 @@ engine::Table WebService::referral(const std::string& user, const std::string& c
   auto outcome = users_.redeem(user, code, now());
   if (outcome != UserStore::Redeem::Approved)
     return engine::Table{{"responseType", "referral"}, {"data", engine::Table{{"auth", "no"}}}};
-  return engine::Table{{"responseType", "referral"},
-                       {"data", engine::Table{{"auth", "yes"},
-                                              {"refID", code},
-                                              {"pointsType", "magicInk"},
-                                              {"quantity", config_.referralPrize}}}};
+  return engine::Table{
+      {"responseType", "referral"},
+      {"data", engine::Table{
+                   {"auth", "yes"}, {"refID", code}, {"pointsType", "magicInk"}, {"quantity", config_.referralPrize}}}};
 }
 
 engine::Table WebService::check(const std::string& user) {

@@ -1,12 +1,13 @@
+#include "app/authoring.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "../support/run_binary.hpp"
-#include "app/authoring.hpp"
 #include "app/updates_info.hpp"
-#include "services/story_record.hpp"
 #include "data_fixture.hpp"
+#include "services/story_record.hpp"
 
 using namespace datatest;
 
@@ -90,13 +91,15 @@ TEST(Authoring, FilesThatCouldNotBeWrittenAreReportedAsErrors) {
 }
 
 TEST(Authoring, WarnsForNarratedVariantsWhosePageListsDifferFromThePictures) {
-  Table record{{"id", "0777"},
-               {"zorpiLang", {{"es-es", "a.mp3"}, {"en-uk", "b.mp3"}}},
-               {"zorpiPageEndLine",
-                {{"es-es", {2, 3, 4, 5, 6, 7, 8, 9}}, {"es-lat", {2}}, {"en-uk", {2, 3, 4, 5, 6, 7, 8, 9, 9}}}},
-               {"zorpiImages", {"01.jpg", "02.jpg", "03.jpg", "04.jpg", "05.jpg", "06.jpg", "07.jpg", "08.jpg", "09.jpg"}}};
+  Table record{
+      {"id", "0777"},
+      {"zorpiLang", {{"es-es", "a.mp3"}, {"en-uk", "b.mp3"}}},
+      {"zorpiPageEndLine",
+       {{"es-es", {2, 3, 4, 5, 6, 7, 8, 9}}, {"es-lat", {2}}, {"en-uk", {2, 3, 4, 5, 6, 7, 8, 9, 9}}}},
+      {"zorpiImages", {"01.jpg", "02.jpg", "03.jpg", "04.jpg", "05.jpg", "06.jpg", "07.jpg", "08.jpg", "09.jpg"}}};
   EXPECT_EQ(zorpi::pageListWarnings(record, "0777"),
-            std::vector<std::string>{"Warning: number of images and end lines do not match for story 0777 and language es-es"});
+            std::vector<std::string>{
+                "Warning: number of images and end lines do not match for story 0777 and language es-es"});
   record["zorpiLang"].erase("es-es");
   EXPECT_TRUE(zorpi::pageListWarnings(record, "0777").empty());
 }
@@ -118,10 +121,12 @@ TEST(Authoring, TheAppRunsItAsWinAndEndsWithTheAlert) {
 }
 
 TEST(Authoring, OtherPlatformsOrTheSwitchOffWriteNothing) {
-  for (std::vector<std::string> extra : {std::vector<std::string>{"--set", "createFiles=true", "--set", "platformName=Linux"},
-                                         std::vector<std::string>{"--set", "platformName=Win"}}) {
+  for (std::vector<std::string> extra :
+       {std::vector<std::string>{"--set", "createFiles=true", "--set", "platformName=Linux"},
+        std::vector<std::string>{"--set", "platformName=Win"}}) {
     testsupport::TempDir tmp;
-    std::vector<std::string> args{"--headless", "--frames", "3", "--data-dir", tmp.str("docs"), "--temp-dir", tmp.str("tmp")};
+    std::vector<std::string> args{"--headless",    "--frames",   "3",           "--data-dir",
+                                  tmp.str("docs"), "--temp-dir", tmp.str("tmp")};
     args.insert(args.end(), extra.begin(), extra.end());
     auto run = testsupport::runApp(args);
     EXPECT_EQ(run.status, 0) << run.output;

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <archive.h>
 #include <archive_entry.h>
+#include <gtest/gtest.h>
 
 #include "data_fixture.hpp"
 #include "services/profile.hpp"

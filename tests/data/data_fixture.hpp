@@ -40,10 +40,9 @@ struct DataWorld {
     zorpi::fillAppSettings(rt->settings);
     files = std::make_unique<engine::Files>(docs(), dir / "temporary", dir / "resources");
     alerts = std::make_unique<engine::NativeAlerts>(*rt);
-    ctx = std::unique_ptr<zorpi::AppContext>(new zorpi::AppContext{*rt, zorpi::LaunchOptions{}, docs().string(),
-                                                                   (dir / "temporary").string(),
-                                                                   (dir / "resources").string(), state, *files,
-                                                                   alerts.get()});
+    ctx = std::unique_ptr<zorpi::AppContext>(
+        new zorpi::AppContext{*rt, zorpi::LaunchOptions{}, docs().string(), (dir / "temporary").string(),
+                              (dir / "resources").string(), state, *files, alerts.get()});
   }
   ~DataWorld() {
     alerts.reset();

@@ -1,7 +1,8 @@
+#include "services/language.hpp"
+
 #include <gtest/gtest.h>
 
 #include "data_fixture.hpp"
-#include "services/language.hpp"
 #include "ui/zorpi_strings.hpp"
 
 using namespace datatest;
@@ -11,12 +12,12 @@ TEST(Language, LocaleTable) {
     const char *language, *country, *variant;
   };
   const Case cases[] = {
-      {"es-ES", "", "es-es"},  {"es-MX", "", "es-lat"}, {"es-419", "", "es-lat"}, {"en-GB", "", "en-uk"},
-      {"en-US", "", "en-us"},  {"en-IN", "", "en-us"},  {"ca-ES", "", "es-es"},   {"cy-GB", "", "en-uk"},
-      {"es", "MX", "es-lat"},  {"en", "AU", "en-us"},   {"en", "IN", "en-uk"},    {"fr", "CA", "en-us"},
-      {"de", "DE", "es-es"},   {"es", "ES", "es-es"},   {"en", "US", "en-us"},    {"en", "GB", "en-uk"},
-      {"pt", "BR", "es-lat"},  {"", "", "es-es"},       {"es-es", "US", "es-es"}, {"en-gb", "", "en-us"},
-      {"ja", "JP", "es-es"},   {"es", "", "es-es"},     {"en", "", "es-es"},
+      {"es-ES", "", "es-es"}, {"es-MX", "", "es-lat"}, {"es-419", "", "es-lat"}, {"en-GB", "", "en-uk"},
+      {"en-US", "", "en-us"}, {"en-IN", "", "en-us"},  {"ca-ES", "", "es-es"},   {"cy-GB", "", "en-uk"},
+      {"es", "MX", "es-lat"}, {"en", "AU", "en-us"},   {"en", "IN", "en-uk"},    {"fr", "CA", "en-us"},
+      {"de", "DE", "es-es"},  {"es", "ES", "es-es"},   {"en", "US", "en-us"},    {"en", "GB", "en-uk"},
+      {"pt", "BR", "es-lat"}, {"", "", "es-es"},       {"es-es", "US", "es-es"}, {"en-gb", "", "en-us"},
+      {"ja", "JP", "es-es"},  {"es", "", "es-es"},     {"en", "", "es-es"},
   };
   for (auto& c : cases)
     EXPECT_EQ(zorpi::autodetectZorpiLang(c.language, c.country), c.variant) << c.language << " / " << c.country;
@@ -85,7 +86,8 @@ TEST(ZorpiString, LooksUpInTheInterfaceLanguageOrAGivenOne) {
   EXPECT_EQ(zorpi::zorpiString(*w.ctx, "fantasy", {}, std::string("es")), "Fantasía");
   EXPECT_EQ(zorpi::zorpiString(*w.ctx, "magicInk"), "Magic Ink");
   EXPECT_EQ(zorpi::zorpiString(*w.ctx, "noSuchKey"), "");
-  const std::string text = zorpi::zorpiString(*w.ctx, "ownReferralReward", {100, zorpi::zorpiString(*w.ctx, "fantasy")});
+  const std::string text =
+      zorpi::zorpiString(*w.ctx, "ownReferralReward", {100, zorpi::zorpiString(*w.ctx, "fantasy")});
   EXPECT_EQ(text, zorpi::zorpiString(*w.ctx, "ownReferralReward", {"100", "Fantasy"}));
   EXPECT_NE(text.find("100"), std::string::npos);
   EXPECT_NE(text.find("Fantasy"), std::string::npos);

@@ -1,7 +1,8 @@
+#include "services/profile.hpp"
+
 #include <gtest/gtest.h>
 
 #include "data_fixture.hpp"
-#include "services/profile.hpp"
 
 using namespace datatest;
 
@@ -104,8 +105,8 @@ TEST(Profile, GreatBookEntriesOfOlderForms) {
   struct Case {
     int64_t expiry, expected;
   };
-  const Case cases[] = {{5000, T + 5000}, {11, T + 11},         {99999, T + 99999}, {0, 0},
-                        {1, 1},           {10, 10},             {100000, 100000},  {T + 86400, T + 86400}};
+  const Case cases[] = {{5000, T + 5000}, {11, T + 11}, {99999, T + 99999}, {0, 0},
+                        {1, 1},           {10, 10},     {100000, 100000},   {T + 86400, T + 86400}};
   for (auto& c : cases) {
     Table r{{"activeStories", {{"0015", {{"expiryTime", c.expiry}, {"osTime", T}}}}}};
     zorpi::migrateActiveStories(r);
@@ -114,7 +115,8 @@ TEST(Profile, GreatBookEntriesOfOlderForms) {
     EXPECT_EQ(r["activeStories"]["0015"]["status"], "active");
   }
   Table kept{{"activeStories",
-              {{"__orderedIndex", {"0021"}}, {"0021", {{"expiryTime", 0}, {"osTime", T}, {"firstTime", 5}, {"status", "expired"}}}}}};
+              {{"__orderedIndex", {"0021"}},
+               {"0021", {{"expiryTime", 0}, {"osTime", T}, {"firstTime", 5}, {"status", "expired"}}}}}};
   zorpi::migrateActiveStories(kept);
   EXPECT_FALSE(kept["activeStories"].contains("__orderedIndex"));
   EXPECT_EQ(kept["activeStories"]["0021"]["firstTime"], 5);

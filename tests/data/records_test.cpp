@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/print_r.hpp"
 #include "../support/run_binary.hpp"
+#include "app/print_r.hpp"
 #include "data_fixture.hpp"
 #include "services/character_records.hpp"
 
@@ -82,9 +82,9 @@ TEST(Placements, RoundTripThroughTheSavedTable) {
 
 TEST(PrintR, NestedTablesAndListsFromOne) {
   Table t{{"id", "0015"}, {"pages", {2, 9}}, {"none", nullptr}};
-  EXPECT_EQ(zorpi::printRLines(t), (std::vector<std::string>{"[id] => 0015", "[pages] => Table {", "       {",
-                                                              "         [1] => 2", "         [2] => 9", "       }",
-                                                              "[none] => nil"}));
+  EXPECT_EQ(zorpi::printRLines(t),
+            (std::vector<std::string>{"[id] => 0015", "[pages] => Table {", "       {", "         [1] => 2",
+                                      "         [2] => 9", "       }", "[none] => nil"}));
 }
 
 TEST(GlobalState, StartValuesAndDump) {
@@ -115,8 +115,8 @@ TEST(GlobalState, LaunchGivesTheInterfaceLanguageOfTheLocale) {
   };
   for (auto c : {Case{"en", "GB", "en-uk", "en"}, Case{"es", "MX", "es-lat", "es"}, Case{"fr", "FR", "es-es", "es"}}) {
     testsupport::TempDir tmp;
-    auto run = testsupport::runApp({"--headless", "--frames", "2", "--data-dir", tmp.str("d"), "--temp-dir", tmp.str("t"),
-                                    "--set", std::string("language=") + c.language, "--set",
+    auto run = testsupport::runApp({"--headless", "--frames", "2", "--data-dir", tmp.str("d"), "--temp-dir",
+                                    tmp.str("t"), "--set", std::string("language=") + c.language, "--set",
                                     std::string("country=") + c.country, "--dump-state", tmp.str("dump.json")});
     EXPECT_EQ(run.status, 0) << run.output;
     auto dump = engine::decodeJson(readFile(tmp.path() / "dump.json"));

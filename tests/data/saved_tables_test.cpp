@@ -52,7 +52,8 @@ TEST(SavedTables, FileIsTheEnvelopeWithALowerCaseStampOfTheValueText) {
   EXPECT_EQ(value, engine::encodeJson(t));
   EXPECT_EQ(stamp, engine::hmacSha256Hex(w.key(), value));
   EXPECT_EQ(stamp.size(), 64u);
-  EXPECT_TRUE(std::all_of(stamp.begin(), stamp.end(), [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); }));
+  EXPECT_TRUE(
+      std::all_of(stamp.begin(), stamp.end(), [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); }));
   EXPECT_EQ(w.key().size(), 35u);
 }
 
@@ -93,7 +94,8 @@ TEST(SavedTables, RejectedFilesOfEveryKind) {
   };
   const std::vector<Case> cases = {
       {"upper-case stamp", engine::encodeJson(Table{{"value", value}, {"stamp", upper}}), StampCheck::WrongStamp},
-      {"one character changed", engine::encodeJson(Table{{"value", changed}, {"stamp", stamp}}), StampCheck::WrongStamp},
+      {"one character changed", engine::encodeJson(Table{{"value", changed}, {"stamp", stamp}}),
+       StampCheck::WrongStamp},
       {"another key", engine::encodeJson(Table{{"value", value}, {"stamp", engine::hmacSha256Hex("other", value)}}),
        StampCheck::WrongStamp},
       {"not JSON", "not json at all", StampCheck::NotAnEnvelope},

@@ -1,8 +1,9 @@
+#include "services/story_record.hpp"
+
 #include <gtest/gtest.h>
 
-#include "data_fixture.hpp"
 #include "app/authoring.hpp"
-#include "services/story_record.hpp"
+#include "data_fixture.hpp"
 
 using namespace datatest;
 
@@ -33,7 +34,8 @@ TEST(StoryRecord, PagesToCues) {
 }
 
 TEST(StoryRecord, FieldsAndNames) {
-  Table r{{"id", "0189"}, {"zorpiLang", {{"es-es", "audio0189__es_cas_qx__x.mp3"}}}, {"zorpiImages", {"01.png", "02.png"}}};
+  Table r{
+      {"id", "0189"}, {"zorpiLang", {{"es-es", "audio0189__es_cas_qx__x.mp3"}}}, {"zorpiImages", {"01.png", "02.png"}}};
   EXPECT_EQ(zorpi::narratedVariants(r), std::vector<std::string>{"es-es"});
   EXPECT_TRUE(zorpi::narrates(r, "es-es"));
   EXPECT_FALSE(zorpi::narrates(r, "en-uk"));

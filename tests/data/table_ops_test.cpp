@@ -1,3 +1,5 @@
+#include "services/table_ops.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 
 #include "engine/data/json.hpp"
 #include "services/random_source.hpp"
-#include "services/table_ops.hpp"
 
 using engine::Table;
 
@@ -31,7 +32,7 @@ TEST(OrderedPairs, AscendingFirstTimeAndNothingWrittenIntoTheTable) {
 }
 
 TEST(OrderedPairs, TiesAreEachVisitedOnceAndUntimedEntriesSkipped) {
-  Table book{{"a", {{"firstTime", 20}}}, {"b", {{"firstTime", 10}}}, {"c", {{"firstTime", 20}}},
+  Table book{{"a", {{"firstTime", 20}}}, {"b", {{"firstTime", 10}}},   {"c", {{"firstTime", 20}}},
              {"d", {{"osTime", 5}}},     {"e", {{"firstTime", "20"}}}, {"f", 7}};
   auto seen = walk(book);
   ASSERT_EQ(seen.size(), 3u);
@@ -94,8 +95,8 @@ TEST(ShuffleTable, KeepsTheValuesAndMovesThem) {
 }
 
 TEST(StoryIds, OnlyFourDigitsNameFiles) {
-  const std::map<std::string, bool> cases{{"0015", true}, {"9999", true},  {"015", false},   {"00015", false},
-                                          {"../x", false}, {"00a5", false}, {"", false},      {"15.0", false},
+  const std::map<std::string, bool> cases{{"0015", true},   {"9999", true},  {"015", false}, {"00015", false},
+                                          {"../x", false},  {"00a5", false}, {"", false},    {"15.0", false},
                                           {"0015/", false}, {" 015", false}};
   for (auto& [id, ok] : cases) EXPECT_EQ(zorpi::isStoryId(id), ok) << "\"" << id << "\"";
 }

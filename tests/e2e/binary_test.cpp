@@ -11,8 +11,9 @@ using testsupport::TempDir;
 namespace {
 std::vector<std::string> baseArgs(const TempDir& t) {
   // Nothing listens on port 1: the probe answers "not connected" at once.
-  return {"--headless", "--resource-dir", ZC_RESOURCE_DIR, "--data-dir", t.str("docs"), "--temp-dir", t.str("tmp"),
-          "--set", "probeUrl=http://127.0.0.1:1/probe"};
+  return {"--headless", "--resource-dir", ZC_RESOURCE_DIR,
+          "--data-dir", t.str("docs"),    "--temp-dir",
+          t.str("tmp"), "--set",          "probeUrl=http://127.0.0.1:1/probe"};
 }
 }  // namespace
 
@@ -67,10 +68,12 @@ TEST(Binary, BadInvocationsFailWithClearMessages) {
       {{"--set", "novalue"}, 2, "--set needs NAME=VALUE"},
       {{"--screenshot", "abc"}, 2, "--screenshot needs MS:FILE"},
       {{"--headless", "--resource-dir", t.str("missing"), "--data-dir", t.str("d"), "--temp-dir", t.str("t")},
-       3, "resource directory not found"},
-      {{"--headless", "--resource-dir", ZC_RESOURCE_DIR, "--data-dir", t.str("d"), "--temp-dir", t.str("t"),
-        "--script", badScript},
-       2, "script line 1"},
+       3,
+       "resource directory not found"},
+      {{"--headless", "--resource-dir", ZC_RESOURCE_DIR, "--data-dir", t.str("d"), "--temp-dir", t.str("t"), "--script",
+        badScript},
+       2,
+       "script line 1"},
   };
   for (auto& c : cases) {
     auto r = runApp(c.args);

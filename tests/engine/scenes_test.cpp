@@ -125,7 +125,9 @@ TEST(Scenes, ExitCancellingManagerDoesNotCatchTheNewScenesTimers) {
     Runtime& rt;
     int& fired;
     Arriving(Runtime& r, int& f) : rt(r), fired(f) {}
-    void create(SceneEvent&) override { rt.manager.timer(100, [this] { ++fired; }).pause(); }
+    void create(SceneEvent&) override {
+      rt.manager.timer(100, [this] { ++fired; }).pause();
+    }
     void enter(SceneEvent&) override { rt.manager.resumeAll(); }
   };
   rt->scenes.registerScene("old", [&] { return std::make_unique<Leaving>(*rt); });

@@ -19,7 +19,8 @@ TEST(Timers, IterationCounts) {
   for (Case c : {Case{1, 1000, 1}, Case{3, 1000, 3}, Case{0, 1000, 10}, Case{-1, 550, 5}}) {
     auto rt = makeRuntime();
     int fired = 0;
-    rt->timers.performWithDelay(100, [&](const TimerEvent& e) { fired = e.count; }, c.iterations);
+    rt->timers.performWithDelay(
+        100, [&](const TimerEvent& e) { fired = e.count; }, c.iterations);
     runUntil(*rt, c.runMs);
     EXPECT_EQ(fired, c.expected) << "iterations " << c.iterations;
   }
@@ -53,9 +54,12 @@ TEST(Timers, CancelDuringOwnCallbackStopsRepeats) {
   auto rt = makeRuntime();
   int fired = 0;
   TimerHandle h;
-  h = rt->timers.performWithDelay(50, [&] {
-    if (++fired == 2) h.cancel();
-  }, 0);
+  h = rt->timers.performWithDelay(
+      50,
+      [&] {
+        if (++fired == 2) h.cancel();
+      },
+      0);
   runUntil(*rt, 2000);
   EXPECT_EQ(fired, 2);
   EXPECT_FALSE(h.isActive());
@@ -123,10 +127,10 @@ TEST(Tweens, RelativeStartsFromValueAtStartNotCreation) {
 }
 
 TEST(Tweens, EveryEasingEndsExactlyAtTarget) {
-  const char* names[] = {"linear", "inQuad", "outQuad", "inOutQuad", "inCubic", "outCubic", "inOutCubic",
-                         "inExpo", "outExpo", "inOutExpo", "inSine", "outSine", "inOutSine", "inBack",
-                         "outBack", "inOutBack", "inElastic", "outElastic", "inOutElastic", "inBounce",
-                         "outBounce", "inOutBounce"};
+  const char* names[] = {"linear",       "inQuad",   "outQuad",   "inOutQuad",  "inCubic",   "outCubic",
+                         "inOutCubic",   "inExpo",   "outExpo",   "inOutExpo",  "inSine",    "outSine",
+                         "inOutSine",    "inBack",   "outBack",   "inOutBack",  "inElastic", "outElastic",
+                         "inOutElastic", "inBounce", "outBounce", "inOutBounce"};
   for (const char* n : names) {
     auto e = easing::byName(n);
     EXPECT_EQ(e(0.0), 0.0) << n;
@@ -203,8 +207,10 @@ TEST(Manager, PauseAllAndCancelAllLeavePlainTimersAndTweensAlone) {
   auto r = rt->display.newRect(nullptr, 0, 0, 10, 10);
   auto q = rt->display.newRect(nullptr, 0, 0, 10, 10);
   int managed = 0, plain = 0;
-  rt->manager.timer(100, [&] { ++managed; }, 0);
-  rt->timers.performWithDelay(100, [&] { ++plain; }, 0);
+  rt->manager.timer(
+      100, [&] { ++managed; }, 0);
+  rt->timers.performWithDelay(
+      100, [&] { ++plain; }, 0);
   TweenParams p;
   p.props = {{"x", 1000}};
   p.time = 2000;
@@ -233,7 +239,8 @@ TEST(Manager, PauseAllAndCancelAllLeavePlainTimersAndTweensAlone) {
 TEST(Manager, DropFinishedForgetsEndedEntries) {
   auto rt = makeRuntime();
   rt->manager.timer(10, [] {});
-  rt->manager.timer(10, [] {}, 0);
+  rt->manager.timer(
+      10, [] {}, 0);
   runUntil(*rt, 200);
   EXPECT_EQ(rt->manager.timerCount(), 2u);
   rt->manager.dropFinished();

@@ -59,7 +59,9 @@ TEST(Transforms, HitTestFollowsRotation) {
 TEST(Transforms, CircleHitsInsideTheRoundOnly) {
   auto rt = makeRuntime();
   auto c = rt->display.newCircle(nullptr, 100, 100, 50);
-  auto hits = [&](double x, double y) { return !rt->input.hitTest(x, y).empty() && rt->input.hitTest(x, y)[0] == c.get(); };
+  auto hits = [&](double x, double y) {
+    return !rt->input.hitTest(x, y).empty() && rt->input.hitTest(x, y)[0] == c.get();
+  };
   EXPECT_TRUE(hits(100, 100));
   EXPECT_TRUE(hits(140, 100));
   EXPECT_FALSE(hits(140, 140));  // inside the square, outside the round

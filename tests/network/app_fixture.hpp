@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_context.hpp"

@@ -29,8 +29,12 @@ class DownloadsTest : public nettest::AppFixture {
     state.networkConnected = true;
     saveProfile(engine::Table{{"settings", engine::Table::object()}, {"downloadedStories", engine::Table::array()}});
   }
-  bool fileDone() { return runUntil([&] { return !state.isDownloading; }); }
-  bool archiveDone() { return runUntil([&] { return !state.isDownloadingBundle; }); }
+  bool fileDone() {
+    return runUntil([&] { return !state.isDownloading; });
+  }
+  bool archiveDone() {
+    return runUntil([&] { return !state.isDownloadingBundle; });
+  }
   bool inDocs(const std::string& name) { return files.isFile(name, BaseDir::Documents); }
   bool inTemp(const std::string& name) { return files.exists(name, BaseDir::Temporary); }
   // Serves `reply` for the narration from the loopback server instead.
@@ -267,12 +271,13 @@ TEST_F(DownloadsTest, PicturesAreFoundByLanguageAndDirectory) {
 
 TEST_F(DownloadsTest, PictureArchiveIsUnpackedInTheSameCallbackAndCleanedUpLater) {
   nettest::writeFile(dir / "docs" / "img0015" / "low-01.jpg", "cover from the catalogue");
-  publish("0015.tar", nettest::TarBuilder()
-                          .add("01.jpg", "page one")
-                          .add("low-01.jpg", "small page one")
-                          .add("07.jpg", "page three")
-                          .add("audio0015__es_cas_qx__la_estrella_dormilona.srt", "1\n00:00:00,000 --> 00:00:01,000\nHola\n\n")
-                          .bytes());
+  publish("0015.tar",
+          nettest::TarBuilder()
+              .add("01.jpg", "page one")
+              .add("low-01.jpg", "small page one")
+              .add("07.jpg", "page three")
+              .add("audio0015__es_cas_qx__la_estrella_dormilona.srt", "1\n00:00:00,000 --> 00:00:01,000\nHola\n\n")
+              .bytes());
   auto answer = net.downloads.selectImage(storyRecord(), pageOf(3));
   EXPECT_EQ(answer.status, "downloading");
   EXPECT_EQ(answer.path, "img0015/0015.tar");

@@ -32,8 +32,17 @@ TEST(ServersProgram, ServesUntilTerminated) {
   engine::setLogSilenced(true);
   testsupport::TempDir dir;
   std::filesystem::create_directories(dir / "media");
-  std::vector<std::string> args{program, "--media-dir", (dir / "media").string(), "--db", (dir / "users.sqlite").string(),
-                                "--media-port", "0", "--ws-port", "0", "--ready-file", (dir / "ready").string(),
+  std::vector<std::string> args{program,
+                                "--media-dir",
+                                (dir / "media").string(),
+                                "--db",
+                                (dir / "users.sqlite").string(),
+                                "--media-port",
+                                "0",
+                                "--ws-port",
+                                "0",
+                                "--ready-file",
+                                (dir / "ready").string(),
                                 "--quiet"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -1,9 +1,9 @@
 // The media server and the web service, over real HTTP on loopback.
 #include <gtest/gtest.h>
 
+#include "app/updates_info.hpp"
 #include "engine/data/json.hpp"
 #include "net_support.hpp"
-#include "app/updates_info.hpp"
 #include "services/saved_tables.hpp"
 #include "services/servers/media_server.hpp"
 #include "services/servers/updates_publisher.hpp"
@@ -48,12 +48,12 @@ TEST_F(MediaServerTest, RefusesOtherRequests) {
     std::string pathAndQuery;
     int status;
   } cases[] = {
-      {"0015.tar", 403},                                   // no signature
-      {"0015.tar?Expires=1", 403},                         // another query
-      {"0015.tar" + kSignature + "x", 403},                // signature with more after it
-      {"0015.tar?" + kSignature, 403},                     // doubled question mark
-      {"0016.tar" + kSignature, 404},                      // no such file
-      {"..%2F0015.tar" + kSignature, 404},                 // not a plain name
+      {"0015.tar", 403},                     // no signature
+      {"0015.tar?Expires=1", 403},           // another query
+      {"0015.tar" + kSignature + "x", 403},  // signature with more after it
+      {"0015.tar?" + kSignature, 403},       // doubled question mark
+      {"0016.tar" + kSignature, 404},        // no such file
+      {"..%2F0015.tar" + kSignature, 404},   // not a plain name
       {".hidden" + kSignature, 404},
       {"" + kSignature, 404},
   };

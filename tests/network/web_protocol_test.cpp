@@ -1,10 +1,11 @@
 // The signed reply envelope and the checks on ids.
+#include "services/web_protocol.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/data/crypto.hpp"
-#include "services/web_protocol.hpp"
 
 using namespace zorpi;
 
@@ -54,8 +55,10 @@ TEST(WebProtocol, CheckRefusesEveryDeviation) {
 }
 
 TEST(WebProtocol, SafeIds) {
-  for (const std::string& id : std::vector<std::string>{"ABC", "zc09azAZ_-", std::string(64, 'a')}) EXPECT_TRUE(isSafeId(id)) << id;
-  for (const std::string& id : std::vector<std::string>{"", "a/b", "a b", "..", "a%2F", "ñ", std::string(65, 'a'), "a?b", "a\nb"})
+  for (const std::string& id : std::vector<std::string>{"ABC", "zc09azAZ_-", std::string(64, 'a')})
+    EXPECT_TRUE(isSafeId(id)) << id;
+  for (const std::string& id :
+       std::vector<std::string>{"", "a/b", "a b", "..", "a%2F", "ñ", std::string(65, 'a'), "a?b", "a\nb"})
     EXPECT_FALSE(isSafeId(id)) << id;
 }
 

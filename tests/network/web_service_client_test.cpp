@@ -33,9 +33,7 @@ class WebClientTest : public nettest::AppFixture {
     });
     ASSERT_TRUE(runUntil([&] { return done; }));
   }
-  void registered(const engine::Table& user) {
-    saveProfile(engine::Table{{"settings", {{"user", user}}}});
-  }
+  void registered(const engine::Table& user) { saveProfile(engine::Table{{"settings", {{"user", user}}}}); }
 };
 
 TEST_F(WebClientTest, RequestsEndWithTheDigestOfTheWholeAddress) {
@@ -55,7 +53,8 @@ TEST_F(WebClientTest, ApprovedRepliesBecomeThePendingEvent) {
     std::string type, pointsType, message;
     engine::Table quantity, data;
   } cases[] = {
-      {"own referral", R"({"responseType":"referral","data":{"auth":"yes","refID":"zcFriend","pointsType":"magicInk","quantity":50}})",
+      {"own referral",
+       R"({"responseType":"referral","data":{"auth":"yes","refID":"zcFriend","pointsType":"magicInk","quantity":50}})",
        "referral", "magicInk", zorpiString(ctx, "ownReferralReward", {50, "Magic Ink"}, std::string("en")), 50,
        "zcFriend"},
       {"rewards with numeral texts",
@@ -87,7 +86,8 @@ TEST_F(WebClientTest, AnythingElseChangesNothing) {
     const char* what;
     std::string body;
   } cases[] = {
-      {"a blank after the colon", "{\"value\": " + approved + ",\"hash\":\"" + engine::sha1Hex(salt() + approved) + "\"}"},
+      {"a blank after the colon",
+       "{\"value\": " + approved + ",\"hash\":\"" + engine::sha1Hex(salt() + approved) + "\"}"},
       {"a line break after it", signedBody(approved) + "\n"},
       {"an upper-case hash", "{\"value\":" + approved + ",\"hash\":\"" + upper + "\"}"},
       {"a short body", "{\"value\":{}}"},
@@ -95,15 +95,19 @@ TEST_F(WebClientTest, AnythingElseChangesNothing) {
       {"not approved", signedBody(R"({"responseType":"referral","data":{"auth":"no"}})")},
       {"nothing to report", signedBody(R"({"responseType":"none","data":{}})")},
       {"another kind of points",
-       signedBody(R"({"responseType":"referral","data":{"auth":"yes","refID":"zcF","pointsType":"gold","quantity":5}})")},
+       signedBody(
+           R"({"responseType":"referral","data":{"auth":"yes","refID":"zcF","pointsType":"gold","quantity":5}})")},
       {"a quantity that is no number",
-       signedBody(R"({"responseType":"referral","data":{"auth":"yes","refID":"zcF","pointsType":"fantasy","quantity":"lots"}})")},
+       signedBody(
+           R"({"responseType":"referral","data":{"auth":"yes","refID":"zcF","pointsType":"fantasy","quantity":"lots"}})")},
       {"a referrer id that could not be stored",
-       signedBody(R"({"responseType":"referral","data":{"auth":"yes","refID":"../x","pointsType":"fantasy","quantity":5}})")},
+       signedBody(
+           R"({"responseType":"referral","data":{"auth":"yes","refID":"../x","pointsType":"fantasy","quantity":5}})")},
       {"rewards without a count",
        signedBody(R"({"responseType":"referralRewards","data":{"pointsType":"fantasy","quantity":5}})")},
       {"a count beyond any whole number the app keeps",
-       signedBody(R"({"responseType":"referralRewards","data":{"newReferrals":18446744073709551615,"pointsType":"fantasy","quantity":5}})")},
+       signedBody(
+           R"({"responseType":"referralRewards","data":{"newReferrals":18446744073709551615,"pointsType":"fantasy","quantity":5}})")},
   };
   for (const auto& c : cases) {
     net.webService.resetServerResponse();
@@ -142,8 +146,8 @@ TEST(WholeNumbers, NumbersAndNumeralTextsShareOneBound) {
 }
 
 TEST_F(WebClientTest, LinkFormsAndConditions) {
-  std::string referral = "/zorpicuentos/referral/zcUser/ABC/" +
-                         engine::sha1Hex(salt() + state.zorpiBaseUrl + "referral/zcUser/ABC");
+  std::string referral =
+      "/zorpicuentos/referral/zcUser/ABC/" + engine::sha1Hex(salt() + state.zorpiBaseUrl + "referral/zcUser/ABC");
   struct Case {
     const char* what;
     std::string link;
@@ -158,10 +162,16 @@ TEST_F(WebClientTest, LinkFormsAndConditions) {
       {"offline", "zorpicuentos://ABC", [&] { state.networkConnected = false; }, false},
       {"before the probe answered", "zorpicuentos://ABC", [&] { state.networkConnected.reset(); }, false},
       {"no profile yet", "zorpicuentos://ABC", [&] { files.remove("profiles"); }, false},
-      {"no user record", "zorpicuentos://ABC", [&] { saveProfile(engine::Table{{"settings", engine::Table::object()}}); },
+      {"no user record", "zorpicuentos://ABC",
+       [&] {
+         saveProfile(engine::Table{{"settings", engine::Table::object()}});
+       },
        false},
       {"a referrer already", "zorpicuentos://ABC",
-       [&] { registered({{"zorpiID", "zcUser"}, {"refID", "zcOther"}}); }, false},
+       [&] {
+         registered({{"zorpiID", "zcUser"}, {"refID", "zcOther"}});
+       },
+       false},
   };
   for (const auto& c : cases) {
     loopback.clearRequests();

@@ -1,8 +1,8 @@
+#include "engine/data/crypto.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "engine/data/crypto.hpp"
 
 namespace {
 
@@ -31,8 +31,12 @@ TEST(Crypto, HmacSha256Rfc4231) {
 
 // RFC 4648 section 10, both ways.
 TEST(Crypto, Base64Rfc4648) {
-  std::pair<const char*, const char*> cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                                 {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+  std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                 {"f", "Zg=="},
+                                                 {"fo", "Zm8="},
+                                                 {"foo", "Zm9v"},
+                                                 {"foob", "Zm9vYg=="},
+                                                 {"fooba", "Zm9vYmE="},
                                                  {"foobar", "Zm9vYmFy"}};
   for (auto [plain, coded] : cases) {
     EXPECT_EQ(engine::base64Encode(plain), coded);

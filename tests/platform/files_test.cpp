@@ -1,3 +1,5 @@
+#include "engine/io/files.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -6,12 +8,11 @@
 #include <filesystem>
 
 #include "engine/io/file_ops.hpp"
-#include "engine/io/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
-using testsupport::TempDir;
 using engine::BaseDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -162,7 +163,8 @@ TEST_F(FilesTest, MoveBetweenDirectoriesAndRemove) {
 }
 
 TEST_F(FilesTest, MoveAcrossFileSystemsCopiesThenRemoves) {
-  struct stat here{}, shm{};
+  struct stat here {
+  }, shm{};
   if (::stat("/dev/shm", &shm) != 0 || ::stat(root.path().c_str(), &here) != 0 || shm.st_dev == here.st_dev)
     GTEST_SKIP() << "no second file system to move across";
   TempDir other("/dev/shm");

@@ -12,13 +12,13 @@
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
-using testsupport::TempDir;
 using engine::DownloadEvent;
 using engine::DownloadPhase;
 using engine::HttpErrorKind;
 using engine::HttpRequest;
 using engine::HttpResponse;
 using engine::LoopbackReply;
+using testsupport::TempDir;
 
 namespace {
 
@@ -148,7 +148,8 @@ TEST_F(HttpTest, ErrorStatusesAreAnswersWithTheirBodies) {
   failing.status = 500;
   failing.body = "server trouble";
   server.on("/fail", failing);
-  for (auto [path, status, body] : {std::tuple{"/missing", 404, "not found"}, std::tuple{"/fail", 500, "server trouble"}}) {
+  for (auto [path, status, body] :
+       {std::tuple{"/missing", 404, "not found"}, std::tuple{"/fail", 500, "server trouble"}}) {
     SCOPED_TRACE(path);
     HttpResponse res = get(path);
     ASSERT_FALSE(res.isError());
@@ -229,12 +230,9 @@ TEST_F(HttpTest, TransportFailuresAreErrorValuesAndLeaveNoFile) {
     std::string url;
     HttpErrorKind kind;
   } cases[] = {
-      {server.url("/late"), HttpErrorKind::Timeout},
-      {server.url("/hangup"), HttpErrorKind::Dropped},
-      {server.url("/cut"), HttpErrorKind::Dropped},
-      {goneUrl, HttpErrorKind::Connect},
-      {"file:///etc/hostname", HttpErrorKind::Other},
-      {server.url("/hello\r\nX-Injected: 1"), HttpErrorKind::Other},
+      {server.url("/late"), HttpErrorKind::Timeout},  {server.url("/hangup"), HttpErrorKind::Dropped},
+      {server.url("/cut"), HttpErrorKind::Dropped},   {goneUrl, HttpErrorKind::Connect},
+      {"file:///etc/hostname", HttpErrorKind::Other}, {server.url("/hello\r\nX-Injected: 1"), HttpErrorKind::Other},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -288,8 +286,7 @@ TEST_F(HttpTest, CancelStopsEventsAndDiscardsTheFile) {
   std::vector<DownloadEvent> events;
   HttpRequest req;
   req.url = server.url("/slow");
-  engine::RequestId id =
-      client.download(req, dir / "slow.bin", [&](const DownloadEvent& e) { events.push_back(e); });
+  engine::RequestId id = client.download(req, dir / "slow.bin", [&](const DownloadEvent& e) { events.push_back(e); });
   ASSERT_TRUE(pumpUntil([&] { return events.size() >= 2; }));
   EXPECT_TRUE(client.cancel(id));
   EXPECT_FALSE(client.cancel(id));

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/data/json.hpp"
+
+#include <gtest/gtest.h>
 
 using engine::Table;
 
@@ -52,7 +52,9 @@ TEST(Json, EmptyListReadsAsMap) {
 
 TEST(Json, InvalidUtf8IsEncodedWithoutThrowing) {
   Table t = Table::object();
-  t["s"] = std::string("a\xff" "b");
+  t["s"] = std::string(
+      "a\xff"
+      "b");
   std::string text;
   EXPECT_NO_THROW(text = engine::encodeJson(t));
   EXPECT_TRUE(engine::decodeJson(text));

@@ -72,10 +72,10 @@ TEST_F(TarTest, ReplacesFilesInAnExistingTargetAndKeepsTheRest) {
   engine::TarResult r = engine::extractTar(archive, target.string() + "/");
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(snapshot(target), (std::map<std::string, std::string>{{"0015-es.mp3", "narration"},
-                                                                   {"07.jpg", "new picture"},
-                                                                   {"subs/", ""},
-                                                                   {"subs/new.srt", "new"},
-                                                                   {"subs/old.srt", "old"}}));
+                                                                  {"07.jpg", "new picture"},
+                                                                  {"subs/", ""},
+                                                                  {"subs/new.srt", "new"},
+                                                                  {"subs/old.srt", "old"}}));
   EXPECT_EQ(snapshot(docs).size(), 6u);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "audio_files.hpp"
 #include "engine/audio/clip.hpp"
 #include "engine/audio/frame_source.hpp"
-#include "audio_files.hpp"
 
 using namespace engine::audio;
 

@@ -15,10 +15,9 @@ TEST(DeviceLocale, ParsesTheForms) {
     const char* language;
     const char* country;
   } cases[] = {
-      {"es_ES.UTF-8", "es", "ES"}, {"es_MX", "es", "MX"},   {"en-GB", "en", "GB"},
-      {"ca_ES@euro", "ca", "ES"},  {"es_419.UTF-8", "es", "419"}, {"de", "de", ""},
-      {"C", "", ""},               {"POSIX", "", ""},        {"C.UTF-8", "", ""},
-      {"", "", ""},
+      {"es_ES.UTF-8", "es", "ES"},   {"es_MX", "es", "MX"}, {"en-GB", "en", "GB"}, {"ca_ES@euro", "ca", "ES"},
+      {"es_419.UTF-8", "es", "419"}, {"de", "de", ""},      {"C", "", ""},         {"POSIX", "", ""},
+      {"C.UTF-8", "", ""},           {"", "", ""},
   };
   for (const Case& c : cases) {
     auto l = DeviceInfo::parseLocale(c.text);

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include "engine/audio/audio_system.hpp"
 #include "engine/audio/mixer.hpp"
-#include "engine/audio/music.hpp"
-#include "engine/core/errors.hpp"
-#include "audio_files.hpp"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <optional>
+
+#include "audio_files.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/audio/music.hpp"
+#include "engine/core/errors.hpp"
 
 using namespace engine::audio;
 
@@ -20,7 +20,8 @@ class MixerTiming : public ::testing::Test {
   void SetUp() override {
     dir_ = testsupport::testScratchDir("services");
     path_ = (dir_ / "one-second.wav").string();
-    ASSERT_TRUE(testaudio::writeTone(path_, 1000, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, testaudio::Wave::constant));
+    ASSERT_TRUE(
+        testaudio::writeTone(path_, 1000, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, testaudio::Wave::constant));
     auto r = audio_.loadSound(path_);
     ASSERT_TRUE(r) << r.error;
     sound_ = r.clip;
@@ -335,7 +336,8 @@ TEST_F(MixerTiming, BackgroundMusicCrossFadesOverItsOwnChannels) {
 TEST(Mixer, SumsChannelsWithVolumesAndClipsTheResult) {
   auto frames = std::make_shared<std::vector<float>>(2 * 100, 0.5f);
   std::string dir = testsupport::scratchDir("services", "mixer-sum").string();
-  ASSERT_TRUE(testaudio::writeTone(dir + "/c.wav", 10, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, testaudio::Wave::constant));
+  ASSERT_TRUE(
+      testaudio::writeTone(dir + "/c.wav", 10, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, testaudio::Wave::constant));
   ClipPtr clip = Clip::loadSound(dir + "/c.wav", nullptr);
   ASSERT_TRUE(clip);
 

@@ -116,9 +116,9 @@ TEST_F(NativeServices, SystemSwitchesAreRecordedAndTheIndicatorHoldsTouches) {
 
   ui.requestExit();
   EXPECT_TRUE(rt_->exitRequested());
-  EXPECT_EQ(ui.requests(), (std::vector<std::string>{"idleTimer false", "statusBar hidden",
-                                                      "systemUiVisibility immersiveSticky", "activityIndicator true",
-                                                      "activityIndicator false", "exit"}));
+  EXPECT_EQ(ui.requests(),
+            (std::vector<std::string>{"idleTimer false", "statusBar hidden", "systemUiVisibility immersiveSticky",
+                                      "activityIndicator true", "activityIndicator false", "exit"}));
 }
 
 TEST_F(NativeServices, ShareAndReviewReportBackOnALaterFrame) {
@@ -127,9 +127,9 @@ TEST_F(NativeServices, ShareAndReviewReportBackOnALaterFrame) {
   EXPECT_TRUE(share.canShowPopup("social"));
   std::vector<PopupEvent> heard;
   auto record = [&](const PopupEvent& e) { heard.push_back(e); };
-  ASSERT_TRUE(share.showSharePopup("activity", "Read with us",
-                                   {{"image", "/res/starting-splash.jpg"}, {"string", "more"}, {"url", "https://x.example"}},
-                                   record));
+  ASSERT_TRUE(share.showSharePopup(
+      "activity", "Read with us",
+      {{"image", "/res/starting-splash.jpg"}, {"string", "more"}, {"url", "https://x.example"}}, record));
   EXPECT_TRUE(heard.empty());
   rt_->frame();
   ASSERT_EQ(heard.size(), 1u);

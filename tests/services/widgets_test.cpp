@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "audio_files.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/runtime_link.hpp"
 #include "engine/widgets/button.hpp"
@@ -8,7 +9,6 @@
 #include "engine/widgets/progress_ring.hpp"
 #include "engine/widgets/scroll_view.hpp"
 #include "engine/widgets/tab_bar.hpp"
-#include "audio_files.hpp"
 #include "tests/support/runtime.hpp"
 #include "tests/support/temp_dir.hpp"
 

@@ -6,9 +6,19 @@ namespace startuptest {
 namespace {
 
 std::vector<std::string> offlineArgs(const testsupport::TempDir& dir) {
-  return {"--headless", "--data-dir", dir.str("docs"), "--temp-dir", dir.str("tmp"),
-          "--set", "probeUrl=http://127.0.0.1:1/probe", "--set", "platformName=Linux", "--set", "locale=es_ES",
-          "--dump-state", dir.str("state.json")};
+  return {"--headless",
+          "--data-dir",
+          dir.str("docs"),
+          "--temp-dir",
+          dir.str("tmp"),
+          "--set",
+          "probeUrl=http://127.0.0.1:1/probe",
+          "--set",
+          "platformName=Linux",
+          "--set",
+          "locale=es_ES",
+          "--dump-state",
+          dir.str("state.json")};
 }
 
 TEST(StartupBinary, OfflineStartLateInASecondAsksForTheMenuAfterThreeWholeSeconds) {

@@ -46,10 +46,14 @@ inline std::string appSetting(const char* name) {
 
 // An updates-info record with nothing to do for a profile on `libraryVersion`.
 inline engine::Table quietUpdatesInfo(const std::string& libraryVersion = "v2010") {
-  return engine::Table{{"versionId", "002"},     {"forceUpgrade", 0},
-                       {"showPromo", 0},         {"promoUrl", {{"es", ""}, {"en", ""}}},
-                       {"showMessage", 0},       {"messageText", {{"es", ""}, {"en", ""}}},
-                       {"libraryVersion", libraryVersion}, {"referralMagicInkPrize", 200}};
+  return engine::Table{{"versionId", "002"},
+                       {"forceUpgrade", 0},
+                       {"showPromo", 0},
+                       {"promoUrl", {{"es", ""}, {"en", ""}}},
+                       {"showMessage", 0},
+                       {"messageText", {{"es", ""}, {"en", ""}}},
+                       {"libraryVersion", libraryVersion},
+                       {"referralMagicInkPrize", 200}};
 }
 
 // Every text shown under `o`, joined by blanks.
@@ -155,7 +159,8 @@ class StartupTest : public ::testing::Test {
     std::string probe = how.online && media_ ? media_->baseUrl() + "probe" : "http://127.0.0.1:1/probe";
     o.settings.emplace_back(zorpi::setting::kProbeUrl, probe);
     if (media_) o.settings.emplace_back(zorpi::setting::kMediaServerUrl, media_->baseUrl());
-    o.settings.emplace_back(zorpi::setting::kZorpiBaseUrl, webBase.empty() ? "http://127.0.0.1:1/zorpicuentos/" : webBase);
+    o.settings.emplace_back(zorpi::setting::kZorpiBaseUrl,
+                            webBase.empty() ? "http://127.0.0.1:1/zorpicuentos/" : webBase);
     if (!scriptLines.empty()) {
       std::string text;
       for (auto& l : scriptLines) text += l + "\n";

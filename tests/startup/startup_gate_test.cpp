@@ -144,7 +144,8 @@ TEST_F(StartupTest, PromotionPictureShowsForTwoSecondsAndABrokenOneLetsTheStartG
   ASSERT_TRUE(runUntil(
       [&] {
         auto* s = rt().scenes.current();
-        shown = s && s->view && rt().scenes.currentName() == "starting" ? findImage(*s->view, "promoImage.png") : nullptr;
+        shown =
+            s && s->view && rt().scenes.currentName() == "starting" ? findImage(*s->view, "promoImage.png") : nullptr;
         return shown != nullptr;
       },
       8000));
@@ -211,7 +212,8 @@ TEST_F(StartupTest, StartMessageClosedAtOnceStillHoldsThreeSeconds) {
   startMedia();
   startWebService();
   // Registered user: only the updates check holds the gate.
-  saveProfileBeforeLaunch(engine::Table{{"libraryVersion", "v2010"}, {"settings", {{"user", {{"zorpiID", "zcKnown"}}}}}});
+  saveProfileBeforeLaunch(
+      engine::Table{{"libraryVersion", "v2010"}, {"settings", {{"user", {{"zorpiID", "zcKnown"}}}}}});
   engine::Table record = quietUpdatesInfo();
   record["showMessage"] = 1;
   record["messageText"] = {{"es", "Hola"}, {"en", "Hello"}};

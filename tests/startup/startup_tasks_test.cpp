@@ -1,7 +1,7 @@
 // The start's tasks: the catalogue update, the user's registration or id
 // check, the launch link, and a tampered profile.
-#include "startup_fixture.hpp"
 #include "library/zorpi_library.hpp"
+#include "startup_fixture.hpp"
 #include "tests/network/tar_builder.hpp"
 
 namespace startuptest {
@@ -174,15 +174,14 @@ INSTANTIATE_TEST_SUITE_P(
                     1},
         RefusedCase{"ServiceDown", [](StartupTest&, engine::LoopbackServer& s) { s.stop(); }, 0},
         RefusedCase{"NewIdServerError",
-                    [](StartupTest& t, engine::LoopbackServer& s) {
-                      s.on(t.signedPath("newID"), plain(500, "oops"));
-                    },
+                    [](StartupTest& t, engine::LoopbackServer& s) { s.on(t.signedPath("newID"), plain(500, "oops")); },
                     1},
         RefusedCase{"ConfirmationWithWrongHash",
                     [](StartupTest& t, engine::LoopbackServer& s) {
                       s.on(t.signedPath("newID"), t.signedReply({{"newID", "zcNew1"}}));
-                      s.on(t.signedPath("confirmID/zcNew1"),
-                           plain(200, "{\"value\":{\"zorpiID\":\"zcNew1\"},\"hash\":\"" + std::string(40, 'a') + "\"}"));
+                      s.on(
+                          t.signedPath("confirmID/zcNew1"),
+                          plain(200, "{\"value\":{\"zorpiID\":\"zcNew1\"},\"hash\":\"" + std::string(40, 'a') + "\"}"));
                     },
                     2}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -191,7 +190,8 @@ TEST_F(StartupTest, RegisteredUserOnlyChecksItsIdAndTheGateDoesNotWaitForIt) {
   startMedia();
   startScriptedWebService();
   publishUpdatesInfo(quietUpdatesInfo());
-  saveProfileBeforeLaunch(engine::Table{{"libraryVersion", "v2010"}, {"settings", {{"user", {{"zorpiID", "zcKnown"}}}}}});
+  saveProfileBeforeLaunch(
+      engine::Table{{"libraryVersion", "v2010"}, {"settings", {{"user", {{"zorpiID", "zcKnown"}}}}}});
   scripted.on(signedPath("checkID/zcKnown"), signedReply({{"pending", "no"}}, 4000));
   launch(how(true, 900));  // the gate opens about 2.1 s after creation
   ASSERT_TRUE(runToGate());
@@ -209,7 +209,8 @@ TEST_F(StartupTest, IdCheckReplyArrivingAfterTheMenuRemovedStartingIsKept) {
   startMedia();
   startScriptedWebService();
   publishUpdatesInfo(quietUpdatesInfo());
-  saveProfileBeforeLaunch(engine::Table{{"libraryVersion", "v2010"}, {"settings", {{"user", {{"zorpiID", "zcKnown"}}}}}});
+  saveProfileBeforeLaunch(
+      engine::Table{{"libraryVersion", "v2010"}, {"settings", {{"user", {{"zorpiID", "zcKnown"}}}}}});
   engine::Table rewards{{"responseType", "referralRewards"},
                         {"data", {{"newReferrals", 2}, {"pointsType", "magicInk"}, {"quantity", 400}}}};
   scripted.on(signedPath("checkID/zcKnown"), signedReply(rewards, 5000));
@@ -217,8 +218,8 @@ TEST_F(StartupTest, IdCheckReplyArrivingAfterTheMenuRemovedStartingIsKept) {
   struct MenuStandIn : engine::Scene {};
   rt().scenes.registerScene("zorpiMainMenu", [] { return std::make_unique<MenuStandIn>(); });
   ASSERT_TRUE(runToGate());
-  ASSERT_TRUE(runUntil([&] { return rt().scenes.currentName() == "zorpiMainMenu" && !rt().scenes.isTransitioning(); },
-                       3000));
+  ASSERT_TRUE(
+      runUntil([&] { return rt().scenes.currentName() == "zorpiMainMenu" && !rt().scenes.isTransitioning(); }, 3000));
   rt().scenes.removeAll();
   ASSERT_FALSE(rt().scenes.exists("starting"));
   EXPECT_EQ(state().serverResponse.pending, "no") << "the reply is still on its way";

@@ -60,8 +60,6 @@ inline std::string currentTestName(const std::string& fallback) {
 }
 
 // The scratch folder of the running test in `area`.
-inline std::filesystem::path testScratchDir(const std::string& area) {
-  return scratchDir(area, currentTestName(area));
-}
+inline std::filesystem::path testScratchDir(const std::string& area) { return scratchDir(area, currentTestName(area)); }
 
 }  // namespace testsupport

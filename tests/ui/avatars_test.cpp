@@ -19,11 +19,18 @@ Table storeCharacters(UiWorld& w, int n) {
   Table list = Table::array();
   for (int i = 1; i <= n; ++i) {
     std::string file = "zorpi42_char" + std::to_string(i) + ".png";
-    EXPECT_TRUE(writePng(w.ctx->pathFor(file, engine::BaseDir::Documents), w.rt->area.pixelWidth,
-                         w.rt->area.pixelHeight));
-    list.push_back({{"imageFilename", file}, {"disfrazId", i}, {"imageWidth", 400}, {"imageHeight", 300},
-                    {"imageScale", 1.2}, {"imageRotation", 10}, {"imageX", 500}, {"imageY", 400},
-                    {"disfrazScale", kDisfrazScale}, {"deviceHeight", 827}});
+    EXPECT_TRUE(
+        writePng(w.ctx->pathFor(file, engine::BaseDir::Documents), w.rt->area.pixelWidth, w.rt->area.pixelHeight));
+    list.push_back({{"imageFilename", file},
+                    {"disfrazId", i},
+                    {"imageWidth", 400},
+                    {"imageHeight", 300},
+                    {"imageScale", 1.2},
+                    {"imageRotation", 10},
+                    {"imageX", 500},
+                    {"imageY", 400},
+                    {"disfrazScale", kDisfrazScale},
+                    {"deviceHeight", 827}});
   }
   w.saveProfile(500, 180, {{"profiles", list}, {"settings", {{"uiLang", "auto"}}}});
   return w.profile();
@@ -252,13 +259,13 @@ TEST(Avatars, TheStoryVariant) {
     std::vector<std::string> variants;
     std::string current, uiLang, picked, lang;
   };
-  for (const Case& c : {Case{{"es-es", "en-uk"}, "es-es", "auto", "es-es", "es-es"},
-                        Case{{"es-lat", "en-us"}, "es-es", "auto", "es-lat", "es-lat"},
-                        Case{{"es-es", "es-lat"}, "es-lat", "auto", "es-lat", "es-lat"},
-                        Case{{"en-us-b", "en-uk"}, "en-us", "auto", "en-us-b", "en-us-b"},
-                        Case{{"en-uk"}, "EN-US", "auto", "en-uk", "en-uk"},
-                        Case{{"es-es"}, "en-us", "auto", "en-us", "en-us"},
-                        Case{{"es-es"}, "en-uk", "en-us-b", "en-uk", "en-us-b"}}) {
+  for (const Case& c :
+       {Case{{"es-es", "en-uk"}, "es-es", "auto", "es-es", "es-es"},
+        Case{{"es-lat", "en-us"}, "es-es", "auto", "es-lat", "es-lat"},
+        Case{{"es-es", "es-lat"}, "es-lat", "auto", "es-lat", "es-lat"},
+        Case{{"en-us-b", "en-uk"}, "en-us", "auto", "en-us-b", "en-us-b"},
+        Case{{"en-uk"}, "EN-US", "auto", "en-uk", "en-uk"}, Case{{"es-es"}, "en-us", "auto", "en-us", "en-us"},
+        Case{{"es-es"}, "en-uk", "en-us-b", "en-uk", "en-us-b"}}) {
     UiWorld w;
     w.rt->scenes.registerScene("loading", [] { return std::make_unique<LoadingScene>(); });
     w.state.zorpiLang = c.current;

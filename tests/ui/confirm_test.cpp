@@ -38,8 +38,8 @@ struct MenuScene : engine::Scene {};
 }  // namespace
 
 TEST(Confirm, EachModeRunsItsConfirmEntryOnceAfterOk) {
-  for (const std::string mode : {"spendPoints", "socialShare", "rate", "saveProfile", "backToBackstage",
-                                 "deleteProfile"}) {
+  for (const std::string mode :
+       {"spendPoints", "socialShare", "rate", "saveProfile", "backToBackstage", "deleteProfile"}) {
     UiWorld w;
     Counting c;
     ask(w, c, mode);

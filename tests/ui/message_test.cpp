@@ -192,10 +192,10 @@ TEST(Messages, TouchesBesideAndOnTheBoxPerStyle) {
     bool onTheBox;
     std::string after;
   };
-  for (const Case& c : {Case{"flying", false, "waiting"}, Case{"flying", true, "cancel"},
-                        Case{"confirm", false, "cancel"}, Case{"confirm", true, "waiting"},
-                        Case{"notEnough", false, "waiting"}, Case{"notEnough", true, "waiting"},
-                        Case{"showAndHide", true, "waiting"}, Case{"touchArea", true, "waiting"}}) {
+  for (const Case& c :
+       {Case{"flying", false, "waiting"}, Case{"flying", true, "cancel"}, Case{"confirm", false, "cancel"},
+        Case{"confirm", true, "waiting"}, Case{"notEnough", false, "waiting"}, Case{"notEnough", true, "waiting"},
+        Case{"showAndHide", true, "waiting"}, Case{"touchArea", true, "waiting"}}) {
     UiWorld w;
     int below = 0;
     auto under = w.rt->display.newRect(w.rt->display.stage().scenes.get(), 585, 413, 1170, 827);
@@ -214,8 +214,8 @@ TEST(Messages, PriceCountersOfAQuestion) {
     double fantasy, magicInk;
     bool fantasyShown, inkShown;
   };
-  for (Case c : {Case{0, 100, false, true}, Case{100, 0, true, false}, Case{0, 0, false, false},
-                 Case{100, 30, true, true}}) {
+  for (Case c :
+       {Case{0, 100, false, true}, Case{100, 0, true, false}, Case{0, 0, false, false}, Case{100, 30, true, true}}) {
     UiWorld w;
     auto q = build(w, "confirm", c.fantasy, c.magicInk);
     ASSERT_TRUE(q);

@@ -71,11 +71,11 @@ TEST(Prices, TheTable) {
     double fantasy, magicInk;
     std::string question;
   };
-  for (const Case& c : {Case{"tempWrite", 200, 0, "tempWriteQuestion"},
-                        Case{"permanentWrite", 0, 100, "permanentWriteQuestion"},
-                        Case{"makePersonalizable", 0, 100, "makePersonalizableQuestion"},
-                        Case{"activateRoulette", 100, 0, ""}, Case{"noWaitForFantasy", 0, 30, "noWaitForFantasyQuestion"},
-                        Case{"fastNewWrite", 0, 100, "fastNewWriteQuestion"}}) {
+  for (const Case& c :
+       {Case{"tempWrite", 200, 0, "tempWriteQuestion"}, Case{"permanentWrite", 0, 100, "permanentWriteQuestion"},
+        Case{"makePersonalizable", 0, 100, "makePersonalizableQuestion"}, Case{"activateRoulette", 100, 0, ""},
+        Case{"noWaitForFantasy", 0, 30, "noWaitForFantasyQuestion"},
+        Case{"fastNewWrite", 0, 100, "fastNewWriteQuestion"}}) {
     auto a = zorpi::actionPrice(c.action);
     ASSERT_TRUE(a) << c.action;
     EXPECT_EQ(a->price.fantasy, c.fantasy) << c.action;
@@ -167,10 +167,9 @@ TEST(Prices, NotEnoughNamesTheLackingKindAndRunsNothing) {
     double fantasy, magicInk;
     std::string action, lang, kindName;
   };
-  for (const Case& c : {Case{150, 20, "noWaitForFantasy", "es", "Tinta Mágica"},
-                        Case{50, 0, "activateRoulette", "en", "Fantasy"},
-                        Case{0, 0, "tempWrite", "es", "Fantasía"},
-                        Case{10, 10, "permanentWrite", "en", "Magic Ink"}}) {
+  for (const Case& c :
+       {Case{150, 20, "noWaitForFantasy", "es", "Tinta Mágica"}, Case{50, 0, "activateRoulette", "en", "Fantasy"},
+        Case{0, 0, "tempWrite", "es", "Fantasía"}, Case{10, 10, "permanentWrite", "en", "Magic Ink"}}) {
     UiWorld w;
     w.state.interfaceLang = c.lang;
     w.saveProfile(c.fantasy, c.magicInk);

@@ -42,10 +42,10 @@ TEST(Share, ByPlatform) {
     std::string alertTitle;
     bool rewarded;
   };
-  for (const Case& c : {Case{"Android", true, 1, "", true}, Case{"Android", false, 0, "", false},
-                        Case{"iPhone OS", true, 1, "", true},
-                        Case{"iPhone OS", false, 0, "Cannot access the activity controller.", false},
-                        Case{"Linux", true, 0, "Notice", false}}) {
+  for (const Case& c :
+       {Case{"Android", true, 1, "", true}, Case{"Android", false, 0, "", false}, Case{"iPhone OS", true, 1, "", true},
+        Case{"iPhone OS", false, 0, "Cannot access the activity controller.", false},
+        Case{"Linux", true, 0, "Notice", false}}) {
     UiWorld w;
     onPlatform(w, c.platform);
     w.saveProfile(500, 180, userWithId());
@@ -86,7 +86,8 @@ TEST(Share, TheShareTextAndTheIosItems) {
   EXPECT_EQ(r.items[2].kind, "url");
   EXPECT_EQ(r.items[2].value, "https://apps.example/android");
   const std::string& text = r.items[1].value;
-  for (const char* part : {"https://apps.example/ios", "https://apps.example/android", "https://zorpi.example/r/zorpi42"})
+  for (const char* part :
+       {"https://apps.example/ios", "https://apps.example/android", "https://zorpi.example/r/zorpi42"})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
   EXPECT_EQ(text.find("*_*"), std::string::npos) << "every placeholder filled";
 }

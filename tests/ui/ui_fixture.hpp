@@ -39,11 +39,10 @@ struct UiWorld {
     alerts = std::make_unique<engine::NativeAlerts>(*rt);
     sharing = std::make_unique<engine::Sharing>(*rt);
     sharing->setDesktopEffects(false);
-    ctx = std::unique_ptr<zorpi::AppContext>(new zorpi::AppContext{
-        *rt, zorpi::LaunchOptions{}, (dir / "documents").string(), (dir / "temporary").string(), ZC_RESOURCE_DIR,
-        state, *files, alerts.get()});
-    rt->display.setPathResolver(
-        [c = ctx.get()](const std::string& f, engine::BaseDir d) { return c->pathFor(f, d); });
+    ctx = std::unique_ptr<zorpi::AppContext>(
+        new zorpi::AppContext{*rt, zorpi::LaunchOptions{}, (dir / "documents").string(), (dir / "temporary").string(),
+                              ZC_RESOURCE_DIR, state, *files, alerts.get()});
+    rt->display.setPathResolver([c = ctx.get()](const std::string& f, engine::BaseDir d) { return c->pathFor(f, d); });
     std::string error;
     zorpi::loadTextTables(*ctx, std::string(ZC_SOURCE_DIR) + "/ui/data/zorpiStrings.json",
                           std::string(ZC_SOURCE_DIR) + "/ui/data/zorpiTips.json", error);
@@ -69,9 +68,7 @@ struct UiWorld {
   // Runs frames as long as the next one still ends before ms (absolute).
   void runBefore(double ms) { testsupport::runBefore(*rt, ms); }
   double now() const { return rt->clock.ms(); }
-  void touch(const std::string& phase, double x, double y, long id = 0) {
-    testsupport::touch(*rt, phase, x, y, id);
-  }
+  void touch(const std::string& phase, double x, double y, long id = 0) { testsupport::touch(*rt, phase, x, y, id); }
   void tap(double x, double y) { testsupport::tapAt(*rt, x, y); }
   void tap(const engine::DisplayObject& o) {
     engine::Point c = centre(o);

@@ -141,10 +141,8 @@ float iconDistance(Icon icon, float u, float v) {
     case Icon::ArrowRight:
       return sd::unite(sd::roundRect(u, v, -0.36f, -0.1f, 0.42f, 0.2f, 0.06f),
                        sd::polygon(u, v, {{0.0f, -0.3f}, {0.36f, 0.0f}, {0.0f, 0.3f}}) - 0.03f);
-    case Icon::ArrowLeft:
-      return iconDistance(Icon::ArrowRight, -u, v);
-    case Icon::ArrowDown:
-      return iconDistance(Icon::ArrowRight, v, u);
+    case Icon::ArrowLeft: return iconDistance(Icon::ArrowRight, -u, v);
+    case Icon::ArrowDown: return iconDistance(Icon::ArrowRight, v, u);
     case Icon::Share: {
       Pt a{0.22f, -0.25f}, b{-0.22f, 0}, d{0.22f, 0.25f};
       float dots = sd::unite(sd::circle(u, v, a.x, a.y, 0.11f),
@@ -157,8 +155,7 @@ float iconDistance(Icon icon, float u, float v) {
           sd::unite(sd::capsule(u, v, {0, 0}, {0, -0.22f}, 0.045f), sd::capsule(u, v, {0, 0}, {0.15f, 0.06f}, 0.045f));
       return sd::unite(ring, hands);
     }
-    case Icon::Play:
-      return sd::polygon(u, v, {{-0.16f, -0.28f}, {0.3f, 0.0f}, {-0.16f, 0.28f}}) - 0.04f;
+    case Icon::Play: return sd::polygon(u, v, {{-0.16f, -0.28f}, {0.3f, 0.0f}, {-0.16f, 0.28f}}) - 0.04f;
     case Icon::Book: {
       float cover = sd::roundRect(u, v, -0.28f, -0.36f, 0.56f, 0.72f, 0.06f);
       float pages = sd::roundRect(u, v, -0.18f, 0.2f, 0.44f, 0.07f, 0.03f);
@@ -188,8 +185,7 @@ float iconDistance(Icon icon, float u, float v) {
     case Icon::Bubble:
       return sd::unite(sd::ellipse(u, v, 0, -0.05f, 0.38f, 0.27f),
                        sd::polygon(u, v, {{-0.16f, 0.12f}, {-0.3f, 0.38f}, {0.04f, 0.18f}}) - 0.02f);
-    case Icon::Star:
-      return sd::polygon(u, v, starPoints(0, 0.02f, 0.42f, 0.19f, 5)) - 0.03f;
+    case Icon::Star: return sd::polygon(u, v, starPoints(0, 0.02f, 0.42f, 0.19f, 5)) - 0.03f;
     case Icon::Plus:
       return sd::unite(sd::capsule(u, v, {-0.26f, 0}, {0.26f, 0}, 0.09f),
                        sd::capsule(u, v, {0, -0.26f}, {0, 0.26f}, 0.09f));
@@ -244,27 +240,13 @@ void drawNumber(Canvas& c, const std::string& digits, float x, float y, float h,
     float x0 = pen + r, x1 = pen + w - r, yt = y + r, ym = y + h / 2, yb = y + h - r;
     if (ch >= '0' && ch <= '9') {
       for (const char* s = segs[ch - '0']; *s; ++s) switch (*s) {
-          case 'a':
-            lines.push_back({{x0, yt}, {x1, yt}});
-            break;
-          case 'b':
-            lines.push_back({{x1, yt}, {x1, ym}});
-            break;
-          case 'c':
-            lines.push_back({{x1, ym}, {x1, yb}});
-            break;
-          case 'd':
-            lines.push_back({{x0, yb}, {x1, yb}});
-            break;
-          case 'e':
-            lines.push_back({{x0, ym}, {x0, yb}});
-            break;
-          case 'f':
-            lines.push_back({{x0, yt}, {x0, ym}});
-            break;
-          case 'g':
-            lines.push_back({{x0, ym}, {x1, ym}});
-            break;
+          case 'a': lines.push_back({{x0, yt}, {x1, yt}}); break;
+          case 'b': lines.push_back({{x1, yt}, {x1, ym}}); break;
+          case 'c': lines.push_back({{x1, ym}, {x1, yb}}); break;
+          case 'd': lines.push_back({{x0, yb}, {x1, yb}}); break;
+          case 'e': lines.push_back({{x0, ym}, {x0, yb}}); break;
+          case 'f': lines.push_back({{x0, yt}, {x0, ym}}); break;
+          case 'g': lines.push_back({{x0, ym}, {x1, ym}}); break;
         }
     } else if (ch == '+') {
       lines.push_back({{x0, ym}, {x1, ym}});
@@ -543,8 +525,7 @@ void drawCostume(Canvas& c, int n, bool maskOnly) {
         fill(c, all, px([pts](float u, float v) { return sd::polygon(u, v, pts); }), Solid{col.accent});
       }
       break;
-    default:
-      break;
+    default: break;
   }
   // The face opening: a rim, then a transparent hole.
   stroke(c, all, px(face), 3 * k, Solid{darker(col.main, 0.35f)});

@@ -26,17 +26,12 @@ const std::vector<Partial>& partials(Voice v) {
     return p;
   }();
   switch (v) {
-    case Voice::Sine:
-      return sine;
-    case Voice::Bell:
-      return bell;
-    case Voice::Pluck:
-      return pluck;
-    case Voice::Soft:
-      return soft;
+    case Voice::Sine: return sine;
+    case Voice::Bell: return bell;
+    case Voice::Pluck: return pluck;
+    case Voice::Soft: return soft;
     case Voice::Buzz:
-    case Voice::Vowel:
-      return buzz;
+    case Voice::Vowel: return buzz;
   }
   return sine;
 }

@@ -102,11 +102,16 @@ int main(int argc, char** argv) {
     std::string records, out, version = zorpi::kShippedLibraryVersion;
     bool plain = false;
     for (size_t i = 1; i < args.size(); ++i) {
-      if (args[i] == "--records" && i + 1 < args.size()) records = args[++i];
-      else if (args[i] == "--out" && i + 1 < args.size()) out = args[++i];
-      else if (args[i] == "--version" && i + 1 < args.size()) version = args[++i];
-      else if (args[i] == "--plain-covers") plain = true;
-      else return usage();
+      if (args[i] == "--records" && i + 1 < args.size())
+        records = args[++i];
+      else if (args[i] == "--out" && i + 1 < args.size())
+        out = args[++i];
+      else if (args[i] == "--version" && i + 1 < args.size())
+        version = args[++i];
+      else if (args[i] == "--plain-covers")
+        plain = true;
+      else
+        return usage();
     }
     if (records.empty() || out.empty()) return usage();
     return catalogue(records, out, version, plain);
