@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/global_state.hpp"
-#include "app/platform_services.hpp"
 #include "app/scenes.hpp"
-#include "app/settings.hpp"
 #include "engine/io/files.hpp"
 #include "services/network.hpp"
 #include "services/random_source.hpp"
-#include "services/ui_services.hpp"
+#include "state/global_state.hpp"
+#include "state/platform_services.hpp"
+#include "state/settings.hpp"
+#include "ui/ui_services.hpp"
 
 #ifndef ZC_DEFAULT_RESOURCE_DIR
 #define ZC_DEFAULT_RESOURCE_DIR "resources"

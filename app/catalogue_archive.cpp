@@ -11,8 +11,8 @@
 
 #include "app/authoring.hpp"
 #include "engine/io/file_ops.hpp"
-#include "library/zorpi_library.hpp"
 #include "services/saved_tables.hpp"
+#include "services/zorpi_library.hpp"
 
 namespace zorpi {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_context.hpp"
 #include "app/data_layer.hpp"
-#include "app/global_state.hpp"
-#include "app/platform_services.hpp"
 #include "services/network.hpp"
 #include "services/random_source.hpp"
 #include "services/ui_platform.hpp"
-#include "services/ui_services.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/platform_services.hpp"
+#include "ui/ui_services.hpp"
 
 namespace zorpi {
 

@@ -1,10 +1,10 @@
 #include "app/scenes.hpp"
 
-#include "app/app_context.hpp"
 #include "app/entry.hpp"
-#include "app/global_state.hpp"
-#include "app/startup_scenes.hpp"
-#include "ui/message_gallery.hpp"
+#include "app/gallery/message_gallery_scene.hpp"
+#include "app/startup/starting_scene.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
 
 namespace zorpi {
 

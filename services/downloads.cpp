@@ -1,8 +1,5 @@
 #include "services/downloads.hpp"
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
-#include "app/settings.hpp"
 #include "engine/archive/tar_extract.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
@@ -10,6 +7,9 @@
 #include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/settings.hpp"
 #include "ui/message.hpp"
 
 namespace zorpi {

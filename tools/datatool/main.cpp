@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "app/catalogue_archive.hpp"
-#include "app/settings.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/data/json.hpp"
 #include "engine/io/file_ops.hpp"
-#include "library/zorpi_library.hpp"
 #include "services/saved_tables.hpp"
+#include "services/zorpi_library.hpp"
+#include "state/settings.hpp"
 #include "tools/assetgen/art.hpp"
 #include "tools/assetgen/encode.hpp"
 
