@@ -20,6 +20,15 @@ uint64_t launchSeed(int64_t wallSeconds, double msSinceLaunch) {
   return static_cast<uint64_t>(std::fmod(product, 18446744073709551616.0));
 }
 
+MediaDownloads::Notice messageNotice(MessageService& messages) {
+  return [&messages](const std::string& text, double displayMs, double hideMs) {
+    MessageOptions options;
+    options.displayTime = displayMs;
+    options.hideTime = hideMs;
+    messages.zorpiBuildMessage(text, "showAndHide", 0, 0, "", options);
+  };
+}
+
 namespace {
 
 // A link given at launch waits until the first probe has answered and the

@@ -10,7 +10,6 @@
 #include "state/app_context.hpp"
 #include "state/global_state.hpp"
 #include "state/settings.hpp"
-#include "ui/message.hpp"
 
 namespace zorpi {
 
@@ -265,15 +264,6 @@ void MediaDownloads::recordDownload(const std::string& storyId, const std::strin
   if (!downloads.is_object()) downloads = engine::Table::object();  // absent, or written as an empty list
   downloads[storyId] = engine::Table{{key, ctx_.rt.clock.wallWhole()}};
   saveTable(ctx_, *profile, kProfilesTable);
-}
-
-MediaDownloads::Notice messageNotice(MessageService& messages) {
-  return [&messages](const std::string& text, double displayMs, double hideMs) {
-    MessageOptions options;
-    options.displayTime = displayMs;
-    options.hideTime = hideMs;
-    messages.zorpiBuildMessage(text, "showAndHide", 0, 0, "", options);
-  };
 }
 
 }  // namespace zorpi

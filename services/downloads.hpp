@@ -13,7 +13,6 @@
 namespace zorpi {
 
 struct AppContext;
-class MessageService;
 
 // The answer of a media lookup: "true" when the caller may go on with the
 // path (the file is there, or the app goes on offline without it), or
@@ -91,8 +90,5 @@ class MediaDownloads {
   std::map<std::string, engine::RequestId> archivesInFlight_;  // by story id
   std::vector<engine::TimerHandle> cleanups_;
 };
-
-// The offline notice as a "showAndHide" mascot message of `messages`.
-MediaDownloads::Notice messageNotice(MessageService& messages);
 
 }  // namespace zorpi

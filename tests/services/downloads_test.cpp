@@ -1,5 +1,6 @@
 // Narration, catalogue and picture-archive downloads against the media
 // server on loopback, with real files on both sides.
+#include "app/entry.hpp"
 #include "engine/archive/tar_extract.hpp"
 #include "tests/services/app_fixture.hpp"
 #include "tests/support/tar_builder.hpp"
