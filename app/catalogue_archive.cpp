@@ -57,7 +57,7 @@ bool writeTar(const std::string& target, const std::vector<Entry>& entries, std:
   }
   auto moved = engine::moveFile(partial, target);
   if (!moved) {
-    error = moved.error;
+    error = moved.error();
     return false;
   }
   return true;

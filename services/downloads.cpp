@@ -163,7 +163,7 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
   if (auto slash = path.rfind('/'); slash != std::string::npos)
     ctx_.files.createDirectory(path.substr(0, slash), BaseDir::Documents);
   if (auto moved = ctx_.files.move(localName, BaseDir::Temporary, path, BaseDir::Documents); !moved) {
-    engine::logLine("download not kept: " + localName + " (" + moved.error + ")");
+    engine::logLine("download not kept: " + localName + " (" + moved.error() + ")");
     ctx_.files.remove(localName, BaseDir::Temporary);
     s.downloadResult = "failure";
     return;

@@ -68,7 +68,7 @@ bool SavedTables::saveTable(const engine::Table& table, const std::string& name)
     return false;
   }
   auto result = files_.write(name, encodeSavedTable(table, stampKey_), engine::BaseDir::Documents);
-  if (!result) engine::logLine("saveTable: " + result.error);
+  if (!result) engine::logLine("saveTable: " + result.error());
   return bool(result);
 }
 

@@ -47,7 +47,7 @@ int stamp(const std::string& in, const std::string& out) {
   auto table = engine::readJsonFile(in, error);
   if (!table) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
   auto written = engine::writeFileAtomic(out, zorpi::encodeSavedTable(*table, stampKey()));
-  if (!written) return std::fprintf(stderr, "%s\n", written.error.c_str()), 1;
+  if (!written) return std::fprintf(stderr, "%s\n", written.error().c_str()), 1;
   return 0;
 }
 

@@ -130,7 +130,7 @@ TEST_F(FilesTest, CommitReplacesAndFailedCommitReportsWhy) {
   ASSERT_TRUE(files.createDirectory("d/inner"));
   auto r = files.write("d", "data");
   EXPECT_FALSE(r);
-  EXPECT_NE(r.error.find("d"), std::string::npos);
+  EXPECT_NE(r.error().find("d"), std::string::npos);
   EXPECT_TRUE(files.isDirectory("d/inner"));
   EXPECT_EQ(entries(root / "docs"), (std::vector<std::string>{"d", "t"}));
 
@@ -148,7 +148,7 @@ TEST_F(FilesTest, MoveBetweenDirectoriesAndRemove) {
 
   auto missing = files.move("nothing", BaseDir::Temporary, "x", BaseDir::Documents);
   EXPECT_FALSE(missing);
-  EXPECT_FALSE(missing.error.empty());
+  EXPECT_FALSE(missing.error().empty());
   EXPECT_FALSE(files.move("img0015/0015.mp3", BaseDir::Documents, "nodir/x", BaseDir::Documents));
   EXPECT_TRUE(files.exists("img0015/0015.mp3"));
 

@@ -147,3 +147,90 @@ TEST(Scenes, RequestDuringTransitionFinishesTheRunningOne) {
   f.rt->scenes.gotoScene("c", GotoOptions{"crossFade", 500, {}});
   EXPECT_EQ(f.log, (std::vector<std::string>{"enter b", "exit b", "create c"}));
 }
+
+namespace {
+// A scene whose create runs `onCreate` (a removeAll, a change straight on).
+class CreatingScene : public LoggingScene {
+ public:
+  CreatingScene(std::vector<std::string>& log, Runtime& rt, std::function<void()> onCreate)
+      : LoggingScene(log, rt), onCreate_(std::move(onCreate)) {}
+  void create(SceneEvent& e) override {
+    LoggingScene::create(e);
+    onCreate_();
+  }
+
+ private:
+  std::function<void()> onCreate_;
+};
+}  // namespace
+
+TEST(Scenes, RemoveAllInCreateKeepsTheSceneSlidingOutUntilItHasLeft) {
+  for (const char* effect : {"crossFade", "slideLeft", "slideRight", "slideDown"}) {
+    Fixture f;
+    f.rt->scenes.registerScene(
+        "cleaning", [&f] { return std::make_unique<CreatingScene>(f.log, *f.rt, [&f] { f.rt->scenes.removeAll(); }); });
+    f.rt->scenes.gotoScene("c");
+    f.rt->scenes.gotoScene("a");
+    f.log.clear();
+    f.rt->scenes.gotoScene("cleaning", GotoOptions{effect, 500, {}});
+    // The scene left before stays on screen for the slide; older ones go at once.
+    EXPECT_EQ(f.log, (std::vector<std::string>{"exit a", "create cleaning", "destroy c"})) << effect;
+    EXPECT_TRUE(f.rt->scenes.exists("a")) << effect;
+    EXPECT_EQ(f.rt->display.stage().scenes->numChildren(), 2) << effect;
+    runUntil(*f.rt, 250);
+    EXPECT_TRUE(f.rt->scenes.exists("a")) << effect;
+    runUntil(*f.rt, 600);
+    EXPECT_EQ(f.log,
+              (std::vector<std::string>{"exit a", "create cleaning", "destroy c", "destroy a", "enter cleaning"}))
+        << effect;
+    EXPECT_FALSE(f.rt->scenes.exists("a")) << effect;
+    EXPECT_EQ(f.rt->display.stage().scenes->numChildren(), 1) << effect;
+  }
+}
+
+TEST(Scenes, PurgeOfTheSceneSlidingOutWaitsForTheEndOfTheTransition) {
+  Fixture f;
+  f.rt->scenes.gotoScene("a");
+  f.rt->scenes.gotoScene("b", GotoOptions{"slideLeft", 500, {}});
+  f.rt->scenes.purgeScene("a");
+  EXPECT_TRUE(f.rt->scenes.exists("a"));
+  runUntil(*f.rt, 600);
+  EXPECT_FALSE(f.rt->scenes.exists("a"));
+  EXPECT_EQ(f.log.back(), "enter b");
+}
+
+TEST(Scenes, ChangeAskedInCreateRunsOnceTheChangeUnderWayIsSetUp) {
+  struct Case {
+    const char* effect;  // of both changes
+    std::vector<std::string> atOnce, atEnd;
+  };
+  const std::vector<Case> cases = {
+      {"", {"exit a", "create straight", "enter straight", "exit straight", "create c", "enter c"}, {}},
+      {"crossFade", {"exit a", "create straight", "enter straight", "exit straight", "create c"}, {"enter c"}},
+      {"slideLeft", {"exit a", "create straight", "enter straight", "exit straight", "create c"}, {"enter c"}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    GotoOptions onward{c.effect, 500, {{"n", 2}}};
+    f.rt->scenes.registerScene("straight", [&f, onward] {
+      return std::make_unique<CreatingScene>(f.log, *f.rt, [&f, onward] { f.rt->scenes.gotoScene("c", onward); });
+    });
+    f.rt->scenes.gotoScene("a");
+    f.log.clear();
+    std::vector<std::string> expected = c.atOnce;
+    expected[4] = "create c n=2";
+    EXPECT_TRUE(f.rt->scenes.gotoScene("straight", GotoOptions{c.effect, 500, {}}));
+    EXPECT_EQ(f.log, expected) << c.effect;
+    EXPECT_EQ(f.rt->scenes.currentName(), "c") << c.effect;
+    runUntil(*f.rt, 600);
+    expected.insert(expected.end(), c.atEnd.begin(), c.atEnd.end());
+    EXPECT_EQ(f.log, expected) << c.effect;
+    EXPECT_FALSE(f.rt->scenes.isTransitioning()) << c.effect;
+    auto& shown = *f.rt->scenes.current()->view;
+    EXPECT_EQ(shown.alpha, 1.0) << c.effect;
+    EXPECT_EQ(shown.x, 0) << c.effect;
+    ASSERT_EQ(f.rt->scenes.requests().size(), 3u);
+    EXPECT_EQ(f.rt->scenes.requests()[2].name, "c");
+    EXPECT_EQ(f.rt->scenes.requests()[2].params, (nlohmann::ordered_json{{"n", 2}}));
+  }
+}
