@@ -1,5 +1,9 @@
 #pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/runtime.hpp"
 #include "state/launch_options.hpp"
@@ -34,6 +38,14 @@ struct AppContext {
   UiServices* ui = nullptr;                // buttons, messages, counters, confirmations, prices, avatars
 
   std::string pathFor(const std::string& file, engine::BaseDir dir) const;
+
+  // A screen's own section of the state dump, shown under "screens" by the
+  // screen's name; a screen adds it once, when its scenes are registered.
+  using DumpSection = std::function<nlohmann::ordered_json()>;
+  void addScreenDump(std::string screen, DumpSection section) {
+    screenDumps.emplace_back(std::move(screen), std::move(section));
+  }
+  std::vector<std::pair<std::string, DumpSection>> screenDumps{};
 };
 
 }  // namespace zorpi

@@ -16,7 +16,8 @@ const std::vector<std::string>& MessageGalleryScene::stepNames() {
   return names;
 }
 
-MessageGalleryScene::MessageGalleryScene(AppContext& ctx, UiServices* shared) : ctx_(ctx), ui_(shared) {
+MessageGalleryScene::MessageGalleryScene(AppContext& ctx, UiServices* shared, GalleryState& state)
+    : ctx_(ctx), ui_(shared), state_(state) {
   if (!ui_) {
     ownRandom_ = std::make_unique<RandomSource>(static_cast<uint64_t>(ctx.rt.clock.wall() * 1000));
     own_ = std::make_unique<UiServices>(ctx, *ownRandom_, uiPlatformOf(ctx));
@@ -24,10 +25,7 @@ MessageGalleryScene::MessageGalleryScene(AppContext& ctx, UiServices* shared) : 
   }
 }
 
-MessageGalleryScene::~MessageGalleryScene() {
-  cycle_.cancel();
-  next_.cancel();
-}
+MessageGalleryScene::~MessageGalleryScene() = default;
 
 void MessageGalleryScene::create(engine::SceneEvent&) {
   auto& rt = ctx_.rt;
@@ -43,25 +41,22 @@ void MessageGalleryScene::enter(engine::SceneEvent&) {
   std::string only = ctx_.rt.settings.get("galleryStyle");
   const auto& names = stepNames();
   auto it = std::find(names.begin(), names.end(), only);
-  single_ = it != names.end();
-  step_ = single_ ? static_cast<size_t>(it - names.begin()) : 0;
-  show(step_);
-  if (single_) return;
-  cycle_ = ctx_.rt.timers.performWithDelay(
+  state_ = GalleryState{};
+  state_.single = it != names.end();
+  state_.step = state_.single ? static_cast<size_t>(it - names.begin()) : 0;
+  show(state_.step);
+  if (state_.single) return;
+  scope().timer(
       3000,
       [this] {
         clear();
-        step_ = (step_ + 1) % stepNames().size();
-        next_ = ctx_.rt.timers.performWithDelay(300, [this] { show(step_); });
+        state_.step = (state_.step + 1) % stepNames().size();
+        scope().timer(300, [this] { show(state_.step); });
       },
       0);
 }
 
-void MessageGalleryScene::exit(engine::SceneEvent&) {
-  cycle_.cancel();
-  next_.cancel();
-  clear();
-}
+void MessageGalleryScene::exit(engine::SceneEvent&) { clear(); }
 
 void MessageGalleryScene::clear() {
   if (ctx_.state.messageStatus == "waiting") ui_->messages.destroyMessage();
@@ -72,6 +67,7 @@ void MessageGalleryScene::clear() {
 
 void MessageGalleryScene::show(size_t step) {
   const std::string& name = stepNames()[step];
+  ++state_.shown;
   caption_->text = "zorpiMessage: " + name;
   auto& m = ui_->messages;
   auto keep = [this](const GroupPtr& g) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/timers.hpp"
+#include "app/gallery/gallery_screen.hpp"
 #include "engine/scene/scene_manager.hpp"
 
 namespace zorpi {
@@ -19,7 +19,7 @@ class RandomSource;
 class MessageGalleryScene : public engine::Scene {
  public:
   // Uses the app's shared services when given, else services of its own.
-  MessageGalleryScene(AppContext& ctx, UiServices* shared);
+  MessageGalleryScene(AppContext& ctx, UiServices* shared, GalleryState& state);
   ~MessageGalleryScene() override;
   void create(engine::SceneEvent&) override;
   void enter(engine::SceneEvent&) override;
@@ -37,9 +37,7 @@ class MessageGalleryScene : public engine::Scene {
   UiServices* ui_;
   std::shared_ptr<engine::TextObject> caption_;
   std::vector<engine::ObjectPtr> shown_;
-  engine::TimerHandle cycle_, next_;
-  size_t step_ = 0;
-  bool single_ = false;
+  GalleryState& state_;
 };
 
 }  // namespace zorpi

@@ -62,16 +62,8 @@ size_t storyCount(const std::optional<Table>& storiesList) {
 
 }  // namespace
 
-StartingScene::~StartingScene() {
-  // Nothing the scene started may call back into it once it is gone.
-  for (auto& t : timers_) t.cancel();
-  if (ctx_.http)
-    for (auto id : requests_) ctx_.http->cancel(id);
-  if (catalogueWatcher_) ctx_.rt.frames.remove(catalogueWatcher_);
-}
-
 void StartingScene::endTask() {
-  if (!pendingTasks_.empty()) pendingTasks_.pop_back();
+  if (!state_.pendingTasks.empty()) state_.pendingTasks.pop_back();
 }
 
 void StartingScene::endUpdatesCheck() {
@@ -81,15 +73,15 @@ void StartingScene::endUpdatesCheck() {
 
 void StartingScene::create(engine::SceneEvent&) {
   GlobalState& s = ctx_.state;
-  // 1.
-  createdSecond_ = ctx_.rt.clock.wallWhole();
+  state_ = StartupState{};
+  // The creation second first: the gate counts from it.
+  state_.createdSecond = ctx_.rt.clock.wallWhole();
   s.delayStart = true;
-  // 2.
   startUpdatesCheck();
-  // 3. Profile steps 1 to 5 with the catalogue.
+  // The profile is loaded, with the catalogue, then migrated and completed.
   profile_ = beginProfileStartup(ctx_);
   migrateProfile(ctx_, profile_);
-  // 4. The interface language follows the language setting.
+  // The interface language follows the language setting.
   std::string uiLang = "auto";
   if (profile_.contains("settings") && profile_["settings"].is_object() && profile_["settings"].contains("uiLang") &&
       profile_["settings"]["uiLang"].is_string())
@@ -98,31 +90,28 @@ void StartingScene::create(engine::SceneEvent&) {
     s.interfaceLang = findLanguage(ctx_).value_or(s.interfaceLang);
   else
     s.interfaceLang = findLanguage(ctx_, uiLang).value_or(s.interfaceLang);
-  // 5. Profile step 7.
+  // The storage-saver setting, then the user id, then the rest of the
+  // profile's start (factory progress, award clock, referral prize, start
+  // count) and its save.
   ensureSaveStorage(profile_);
-  // 6.
   startUserIdRequest();
-  // 7. Profile steps 9 to 13.
   finishProfileStartup(ctx_, profile_, ctx_.rt.clock.wallWhole());
 }
 
 void StartingScene::enter(engine::SceneEvent&) {
-  gateListener_ = ctx_.rt.frames.add([this](const engine::FrameEvent&) { gateFrame(); });
-}
-
-void StartingScene::exit(engine::SceneEvent&) {
-  if (gateListener_) ctx_.rt.frames.remove(gateListener_);
-  gateListener_ = 0;
+  scope().onFrame([this](const engine::FrameEvent&) { gateFrame(); });
 }
 
 void StartingScene::gateFrame() {
   GlobalState& s = ctx_.state;
-  if (forcedUpgrade_ || gateOpened_) return;
+  if (state_.forcedUpgradeAnnounced || state_.gateOpened) return;
   if (s.messageStatus == "waiting") return;
-  double sinceCreation = static_cast<double>(ctx_.rt.clock.wallWhole() - createdSecond_);
-  if (sinceCreation > kMinimumSeconds && !s.delayStart && pendingTasks_.empty()) {
-    gateOpened_ = true;
-    ctx_.rt.scenes.gotoScene("zorpiMainMenu", engine::GotoOptions{"crossFade", 1000, {}});
+  double sinceCreation = static_cast<double>(ctx_.rt.clock.wallWhole() - state_.createdSecond);
+  if (sinceCreation > kMinimumSeconds && !s.delayStart && state_.pendingTasks.empty()) {
+    state_.gateOpened = true;
+    s.startGateOpened = true;
+    // The main menu, unless a development script asked for another scene.
+    ctx_.rt.scenes.gotoScene(s.startGateScene, engine::GotoOptions{"crossFade", 1000, s.startGateParams});
   }
 }
 
@@ -130,23 +119,26 @@ void StartingScene::gateFrame() {
 
 void StartingScene::startUpdatesCheck() {
   GlobalState& s = ctx_.state;
-  if (s.networkConnected != true || !ctx_.http || !ctx_.network) {
+  if (s.networkConnected != true || !scope().hasHttp() || !ctx_.network) {
+    state_.updates = StartupState::Updates::Offline;
     s.delayStart = false;
     return;
   }
-  beginTask("updates check");
+  state_.updates = StartupState::Updates::Downloading;
+  beginTask(StartupState::Task::UpdatesCheck);
   std::string fileName = updatesInfoFileName(platformName(ctx_));
   engine::HttpRequest request;
   request.url = ctx_.network->downloads.mediaAddress(fileName);
   request.timeoutMs = timeouts::kUpdatesInfoMs;
-  requests_.push_back(ctx_.http->download(std::move(request), ctx_.files.pathFor(fileName, engine::BaseDir::Documents),
-                                          [this, fileName](const engine::DownloadEvent& e) {
-                                            if (e.phase == engine::DownloadPhase::Ended) onUpdatesInfoFile(e, fileName);
-                                          }));
+  scope().download(std::move(request), ctx_.files.pathFor(fileName, engine::BaseDir::Documents),
+                   [this, fileName](const engine::DownloadEvent& e) {
+                     if (e.phase == engine::DownloadPhase::Ended) onUpdatesInfoFile(e, fileName);
+                   });
 }
 
 void StartingScene::dropUpdatesInfo(const std::string& fileName, const std::string& why) {
   engine::logLine("updates check: " + why);
+  state_.updates = StartupState::Updates::NoRecord;
   ctx_.files.remove(fileName, engine::BaseDir::Documents);
   endUpdatesCheck();
 }
@@ -187,33 +179,39 @@ void StartingScene::actOnUpdatesInfo(const Table& info) {
   if (versionId != s.currentVersionId) {
     if (info.contains("forceUpgrade") && isOn(info["forceUpgrade"])) {
       showFlyingMessage(zorpiString(ctx_, "forcedUpgradeMessage"));
-      forcedUpgrade_ = true;  // the task never ends: the app stays here
+      state_.updates = StartupState::Updates::ForcedUpgrade;
+      state_.forcedUpgradeAnnounced = true;  // the task never ends: the app stays here
       return;
     }
+    state_.updates = StartupState::Updates::OptionalUpgrade;
     showFlyingMessage(zorpiString(ctx_, "optionalUpgradeMessage"));
     endUpdatesCheck();
     return;
   }
   if (info.contains("showPromo") && isOn(info["showPromo"])) {
+    state_.updates = StartupState::Updates::Promotion;
     showPromotion(info);
     return;
   }
   if (info.contains("showMessage") && isOn(info["showMessage"])) {
+    state_.updates = StartupState::Updates::StartMessage;
     auto text = perLanguage(info, "messageText", s.interfaceLang);
     if (!text) {
       endUpdatesCheck();
       return;
     }
     showFlyingMessage(*text);
-    timers_.push_back(ctx_.rt.timers.performWithDelay(kStartMessageHoldMs, [this] { endUpdatesCheck(); }));
+    scope().timer(kStartMessageHoldMs, [this] { endUpdatesCheck(); });
     return;
   }
   std::string newVersion = info.contains("libraryVersion") ? textOf(info["libraryVersion"]) : "";
   std::string current = profile_.contains("libraryVersion") ? textOf(profile_["libraryVersion"]) : "";
   if (!newVersion.empty() && newVersion != current && newVersion != "initial") {
+    state_.updates = StartupState::Updates::CatalogueUpdate;
     startCatalogueUpdate(newVersion);
     return;
   }
+  state_.updates = StartupState::Updates::UpToDate;
   endUpdatesCheck();
 }
 
@@ -232,27 +230,27 @@ void StartingScene::showPromotion(const Table& info) {
   engine::HttpRequest request;
   request.url = *url;
   request.timeoutMs = timeouts::kPromoPictureMs;
-  requests_.push_back(ctx_.http->download(
-      std::move(request), ctx_.files.pathFor(file, engine::BaseDir::Temporary),
-      [this, file](const engine::DownloadEvent& e) {
-        if (e.phase != engine::DownloadPhase::Ended) return;
-        GlobalState& s = ctx_.state;
-        std::shared_ptr<engine::ImageObject> picture;
-        if (!e.error && e.status >= 200 && e.status < 300)
-          picture = ctx_.rt.display.newImageRect(view.get(), file, engine::BaseDir::Temporary, 0.8 * s.w, 0.8 * s.h);
-        if (!picture) {
-          engine::logLine("updates check: the promotion picture did not arrive");
-          endUpdatesCheck();
-          return;
-        }
-        picture->x = 0.5 * s.w;
-        picture->y = 0.5 * s.h;
-        picture->alpha = 0;
-        engine::TweenParams fade;
-        fade.props = {{"alpha", 1}};
-        ctx_.rt.tweens.to(picture, fade);
-        timers_.push_back(ctx_.rt.timers.performWithDelay(kPromoHoldMs, [this] { endUpdatesCheck(); }));
-      }));
+  scope().download(std::move(request), ctx_.files.pathFor(file, engine::BaseDir::Temporary),
+                   [this, file](const engine::DownloadEvent& e) {
+                     if (e.phase != engine::DownloadPhase::Ended) return;
+                     GlobalState& s = ctx_.state;
+                     std::shared_ptr<engine::ImageObject> picture;
+                     if (!e.error && e.status >= 200 && e.status < 300)
+                       picture = ctx_.rt.display.newImageRect(view.get(), file, engine::BaseDir::Temporary, 0.8 * s.w,
+                                                              0.8 * s.h);
+                     if (!picture) {
+                       engine::logLine("updates check: the promotion picture did not arrive");
+                       endUpdatesCheck();
+                       return;
+                     }
+                     picture->x = 0.5 * s.w;
+                     picture->y = 0.5 * s.h;
+                     picture->alpha = 0;
+                     engine::TweenParams fade;
+                     fade.props = {{"alpha", 1}};
+                     scope().tween(picture, fade);
+                     scope().timer(kPromoHoldMs, [this] { endUpdatesCheck(); });
+                   });
 }
 
 void StartingScene::startCatalogueUpdate(const std::string& version) {
@@ -262,11 +260,11 @@ void StartingScene::startCatalogueUpdate(const std::string& version) {
     endUpdatesCheck();
     return;
   }
-  catalogueWatcher_ = ctx_.rt.frames.add([this, version](const engine::FrameEvent&) {
+  auto watcher = std::make_shared<int>(0);
+  *watcher = scope().onFrame([this, version, watcher](const engine::FrameEvent&) {
     GlobalState& st = ctx_.state;
     if (st.isDownloading) return;
-    ctx_.rt.frames.remove(catalogueWatcher_);
-    catalogueWatcher_ = 0;
+    scope().removeFrameListener(*watcher);
     if (st.downloadResult != "success") {
       endUpdatesCheck();
       return;
@@ -319,16 +317,16 @@ void StartingScene::startUserIdRequest() {
   if (profile_.contains("settings") && profile_["settings"].is_object() && profile_["settings"].contains("user"))
     userId = WebServiceClient::idIn(profile_["settings"]["user"], "zorpiID");
   if (userId && *userId != "zorpiid0") {
-    // Not one of the scene's requests: its reply may come once the menu has
-    // removed this scene, and must still reach serverResponse.
+    // Outside the scene's scope on purpose: its reply may come once the menu
+    // has removed this scene, and must still reach serverResponse.
     WebServiceClient& ws = ctx_.network->webService;
     ws.sendSigned("checkID/" + *userId, [&ws](const engine::HttpResponse& r) { ws.genericServerResponseListener(r); });
     s.startupRegistrationEnded = true;
     return;
   }
-  beginTask("user registration");
-  requests_.push_back(
-      ctx_.network->webService.sendSigned("newID", [this](const engine::HttpResponse& r) { onNewId(r); }));
+  beginTask(StartupState::Task::UserRegistration);
+  scope().adoptRequest(ctx_.network->webService.sendSigned(
+      "newID", scope().guard([this](const engine::HttpResponse& r) { onNewId(r); })));
 }
 
 void StartingScene::onNewId(const engine::HttpResponse& reply) {
@@ -340,7 +338,8 @@ void StartingScene::onNewId(const engine::HttpResponse& reply) {
     endRegistration();
     return;
   }
-  requests_.push_back(ws.sendSigned("confirmID/" + *newId, [this](const engine::HttpResponse& r) { onConfirmId(r); }));
+  scope().adoptRequest(
+      ws.sendSigned("confirmID/" + *newId, scope().guard([this](const engine::HttpResponse& r) { onConfirmId(r); })));
 }
 
 void StartingScene::onConfirmId(const engine::HttpResponse& reply) {

@@ -1,11 +1,7 @@
-#include <unistd.h>
+#include "app/startup/starting_splash_scene.hpp"
 
-#include <cmath>
-#include <random>
-#include <sstream>
+#include <memory>
 
-#include "app/startup/starting_scene.hpp"
-#include "engine/io/log.hpp"
 #include "services/texts.hpp"
 #include "state/app_context.hpp"
 #include "state/global_state.hpp"
@@ -31,7 +27,8 @@ void StartingSplashScene::create(engine::SceneEvent&) {
     icon->y = 0.5 * s.h;
     icon->isVisible = false;
     s.loadingIcon = icon;
-    // Plain timer and tween: they belong to no scene and outlive both start-up scenes.
+    // Outside the scene's scopes on purpose: the icon, its timer and its turn
+    // outlive both start-up scenes, until the main menu removes them.
     std::weak_ptr<engine::DisplayObject> weak = icon;
     s.loadingIconTimer = ctx_.rt.timers.performWithDelay(kIconDelayMs, [&ctx = ctx_, weak] {
       auto shown = weak.lock();
@@ -47,54 +44,12 @@ void StartingSplashScene::create(engine::SceneEvent&) {
 }
 
 void StartingSplashScene::enter(engine::SceneEvent&) {
-  waitListener_ = ctx_.rt.frames.add([this](const engine::FrameEvent&) {
+  // Ends with the scene's scope, or on the first frame the probe has answered.
+  auto wait = std::make_shared<int>(0);
+  *wait = scope().onFrame([this, wait](const engine::FrameEvent&) {
     if (!ctx_.state.networkConnected.has_value()) return;
-    ctx_.rt.frames.remove(waitListener_);
-    waitListener_ = 0;
+    scope().removeFrameListener(*wait);
     ctx_.rt.scenes.gotoScene("starting");
-  });
-}
-
-void StartingSplashScene::exit(engine::SceneEvent&) {
-  if (waitListener_) ctx_.rt.frames.remove(waitListener_);
-  waitListener_ = 0;
-}
-
-namespace {
-
-long residentKilobytes() {
-  long pages = 0, resident = 0;
-  FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-  std::fclose(f);
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-void logTopLevel(const char* where, const engine::Group& group) {
-  engine::logLine(std::string(where) + ": " + std::to_string(group.numChildren()) + " top-level objects");
-  int index = 1;
-  for (auto& o : group.children()) {
-    std::ostringstream line;
-    line << "  " << index++ << " children=" << (o->isGroup() ? static_cast<engine::Group&>(*o).numChildren() : 0)
-         << " label=" << (o->name.empty() ? "unknown" : o->name) << " size=" << o->contentWidth() << "x"
-         << o->contentHeight() << " at " << o->x << "," << o->y;
-    engine::logLine(line.str());
-  }
-}
-
-}  // namespace
-
-void registerMemoryLog(AppContext& ctx) {
-  // Its own generator: the development log must not shift the app's draws.
-  auto gen = std::make_shared<std::mt19937>(std::random_device{}());
-  ctx.rt.frames.add([&ctx, gen](const engine::FrameEvent&) {
-    if (std::uniform_real_distribution<double>(0, 1)(*gen) >= 0.01) return;
-    size_t textures = ctx.rt.textureMemory ? ctx.rt.textureMemory() : 0;
-    engine::logLine("memory: " + std::to_string(residentKilobytes()) + " KB resident, " +
-                    std::to_string(textures / 1024) + " KB of textures");
-    logTopLevel("stage", *ctx.rt.display.stage().root);
-    if (auto* scene = ctx.rt.scenes.current(); scene && scene->view) logTopLevel("scene view", *scene->view);
   });
 }
 

@@ -5,22 +5,6 @@
 namespace startuptest {
 namespace {
 
-std::vector<std::string> offlineArgs(const testsupport::TempDir& dir) {
-  return {"--headless",
-          "--data-dir",
-          dir.str("docs"),
-          "--temp-dir",
-          dir.str("tmp"),
-          "--set",
-          "probeUrl=http://127.0.0.1:1/probe",
-          "--set",
-          "platformName=Linux",
-          "--set",
-          "locale=es_ES",
-          "--dump-state",
-          dir.str("state.json")};
-}
-
 TEST(StartupBinary, OfflineStartLateInASecondAsksForTheMenuAfterThreeWholeSeconds) {
   testsupport::TempDir dir;
   auto args = offlineArgs(dir);

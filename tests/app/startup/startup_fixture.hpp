@@ -44,6 +44,23 @@ inline std::string appSetting(const char* name) {
   return s.get(name);
 }
 
+// The binary's arguments for an offline start in `dir`, with a state dump.
+inline std::vector<std::string> offlineArgs(const testsupport::TempDir& dir) {
+  return {"--headless",
+          "--data-dir",
+          dir.str("docs"),
+          "--temp-dir",
+          dir.str("tmp"),
+          "--set",
+          "probeUrl=http://127.0.0.1:1/probe",
+          "--set",
+          "platformName=Linux",
+          "--set",
+          "locale=es_ES",
+          "--dump-state",
+          dir.str("state.json")};
+}
+
 // An updates-info record with nothing to do for a profile on `libraryVersion`.
 inline engine::Table quietUpdatesInfo(const std::string& libraryVersion = "v2010") {
   return engine::Table{{"versionId", "002"},
