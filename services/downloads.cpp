@@ -136,6 +136,7 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
     double elapsed = ctx_.rt.clock.ms() - s.downloadStartTime;
     s.estimatedDownloadSpeed = elapsed > 0 ? s.progressBarPercent / elapsed : 0;
   };
+  using Phase = MediaProgress::Phase;
   switch (e.phase) {
     case engine::DownloadPhase::Began:
       s.estimatedDownloadSpeed = 0;
@@ -143,8 +144,12 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
       // Bytes that came with the headers count: the client may report them
       // here and never again.
       if (e.bytesReceived > 0) progress();
+      tell(Phase::Began, localName, path);
       return;
-    case engine::DownloadPhase::Progress: progress(); return;
+    case engine::DownloadPhase::Progress:
+      progress();
+      tell(Phase::Progress, localName, path);
+      return;
     case engine::DownloadPhase::Ended: break;
   }
   filesInFlight_.erase(path);
@@ -152,12 +157,14 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
   if (e.error) {
     engine::logLine("download failed: " + localName + " (" + e.error->message + ")");
     s.downloadResult = "failure";
+    tell(Phase::Failed, localName, path);
     return;
   }
   if (!isSuccess(e.status)) {
     engine::logLine("download failed: " + localName + " (status " + std::to_string(e.status) + ")");
     ctx_.files.remove(localName, BaseDir::Temporary);
     s.downloadResult = "failure";
+    tell(Phase::Failed, localName, path);
     return;
   }
   if (auto slash = path.rfind('/'); slash != std::string::npos)
@@ -166,11 +173,18 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
     engine::logLine("download not kept: " + localName + " (" + moved.error() + ")");
     ctx_.files.remove(localName, BaseDir::Temporary);
     s.downloadResult = "failure";
+    tell(Phase::Failed, localName, path);
     return;
   }
   ctx_.files.excludeFromBackup(ctx_.files.pathFor(path, BaseDir::Documents));
   s.downloadResult = "success";
   if (kind == "audio") recordDownload(storyId, lang);
+  tell(Phase::Succeeded, localName, path);
+}
+
+void MediaDownloads::tell(MediaProgress::Phase phase, const std::string& localName, const std::string& path) {
+  const GlobalState& s = ctx_.state;
+  progress_.notify(MediaProgress{phase, localName, path, s.progressBarPercent, s.estimatedDownloadSpeed});
 }
 
 MediaLookup MediaDownloads::selectImage(const engine::Table& record, const ImageOptions& options) {

@@ -132,6 +132,76 @@ TEST_F(DownloadsTest, ProgressWithAndWithoutASize) {
   }
 }
 
+// A scene that follows the downloads, as the loading scene does, through its scope.
+class FollowingScene : public engine::Scene {
+ public:
+  using Fn = engine::Listeners<zorpi::MediaProgress>::Fn;
+  FollowingScene(zorpi::MediaDownloads& downloads, Fn fn) : downloads_(downloads), fn_(std::move(fn)) {}
+  void create(engine::SceneEvent&) override { scope().listen(downloads_.progress(), fn_); }
+
+ private:
+  zorpi::MediaDownloads& downloads_;
+  Fn fn_;
+};
+
+TEST_F(DownloadsTest, ProgressReachesTheListenersOfASceneUntilItHasGone) {
+  using Phase = zorpi::MediaProgress::Phase;
+  struct Step {
+    Phase phase;
+    double percent;
+    bool agreesWithTheAppWideValue;
+  };
+  std::vector<Step> steps;
+  rt.scenes.registerScene("loading", [&] {
+    return std::make_unique<FollowingScene>(net.downloads, [&](const zorpi::MediaProgress& p) {
+      EXPECT_EQ(p.file, kNarration);
+      EXPECT_EQ(p.path, "img0015/" + kNarration);
+      steps.push_back({p.phase, p.percent, p.percent == state.progressBarPercent});
+    });
+  });
+  rt.scenes.registerScene("menu", [] { return std::make_unique<engine::Scene>(); });
+  rt.scenes.gotoScene("loading");
+
+  engine::LoopbackReply sized;
+  sized.body = std::string(1000000, 's');
+  sized.chunkSize = 100000;
+  sized.chunkDelayMs = 5;
+  engine::LoopbackReply broken;
+  broken.status = 500;
+  broken.body = std::string(5000, 'e');
+  serveNarrationFromLoopback(sized);
+  ASSERT_EQ(net.downloads.selectFile(kNarration, "audio", storyRecord()).status, "downloading");
+  ASSERT_TRUE(fileDone());
+  ASSERT_GT(steps.size(), 3u);
+  EXPECT_EQ(steps.front().phase, Phase::Began);
+  EXPECT_EQ(steps.back().phase, Phase::Succeeded);
+  EXPECT_DOUBLE_EQ(steps.back().percent, 100);
+  for (size_t i = 1; i + 1 < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].phase, Phase::Progress);
+    EXPECT_GE(steps[i].percent, steps[i - 1].percent);
+  }
+  for (auto& step : steps) EXPECT_TRUE(step.agreesWithTheAppWideValue);
+
+  // A failed download ends with its failure.
+  steps.clear();
+  files.remove("img0015/" + kNarration);
+  loopback.on("/" + kNarrationRemote, broken);
+  ASSERT_EQ(net.downloads.selectFile(kNarration, "audio", storyRecord()).status, "downloading");
+  ASSERT_TRUE(fileDone());
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back().phase, Phase::Failed);
+
+  // Once the scene has left, its listener has gone with it.
+  rt.scenes.gotoScene("menu");
+  EXPECT_EQ(net.downloads.progress().size(), 0u);
+  steps.clear();
+  loopback.on("/" + kNarrationRemote, sized);
+  ASSERT_EQ(net.downloads.selectFile(kNarration, "audio", storyRecord()).status, "downloading");
+  ASSERT_TRUE(fileDone());
+  EXPECT_EQ(state.downloadResult, "success");
+  EXPECT_TRUE(steps.empty());
+}
+
 TEST_F(DownloadsTest, FailedDownloadsLeaveNothingBehind) {
   struct Case {
     const char* what;
