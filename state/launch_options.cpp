@@ -44,6 +44,8 @@ Script lines (times in app ms; # starts a comment):
   MS alert N            press button N (from 1) of the open alert
   MS pick FILE          choose FILE in the open photo picker
   MS open LINK          the running app is opened with a link
+  MS scene NAME [JSON]  go to scene NAME with JSON parameters; before the start
+                        gate opens, the gate goes there instead of the main menu
 
 Exit status: 0 on a normal end, 2 on bad options, 3 when the resource
 directory is missing, 1 when the display cannot start.
