@@ -69,8 +69,8 @@ TweenParams SceneScope::guarded(TweenParams p) const {
 // ---- timers and tweens ----
 
 TimerHandle SceneScope::timer(double delayMs, std::function<void()> fn, int iterations) {
-  if (!isOpen() || !services_.timers) return {};
-  return keep(services_.timers->performWithDelay(delayMs, guard(std::move(fn)), iterations));
+  return timer(
+      delayMs, [f = std::move(fn)](const TimerEvent&) { f(); }, iterations);
 }
 
 TimerHandle SceneScope::timer(double delayMs, std::function<void(const TimerEvent&)> fn, int iterations) {
@@ -84,8 +84,8 @@ TweenHandle SceneScope::tween(const ObjectPtr& target, TweenParams p) {
 }
 
 TweenHandle SceneScope::tweenBy(const ObjectPtr& target, TweenParams p) {
-  if (!isOpen() || !services_.tweens) return {};
-  return keep(services_.tweens->by(target, guarded(std::move(p))));
+  p.delta = true;
+  return tween(target, std::move(p));
 }
 
 TweenHandle SceneScope::tweenValue(double from, double to, std::function<void(double)> set, TweenParams p) {
@@ -94,8 +94,8 @@ TweenHandle SceneScope::tweenValue(double from, double to, std::function<void(do
 }
 
 TimerHandle SceneScope::managedTimer(double delayMs, std::function<void()> fn, int iterations) {
-  if (!isOpen() || !services_.manager) return {};
-  return keep(services_.manager->timer(delayMs, guard(std::move(fn)), iterations));
+  return managedTimer(
+      delayMs, [f = std::move(fn)](const TimerEvent&) { f(); }, iterations);
 }
 
 TimerHandle SceneScope::managedTimer(double delayMs, std::function<void(const TimerEvent&)> fn, int iterations) {
@@ -109,8 +109,8 @@ TweenHandle SceneScope::managedTween(const ObjectPtr& target, TweenParams p) {
 }
 
 TweenHandle SceneScope::managedTweenBy(const ObjectPtr& target, TweenParams p) {
-  if (!isOpen() || !services_.manager) return {};
-  return keep(services_.manager->by(target, guarded(std::move(p))));
+  p.delta = true;
+  return managedTween(target, std::move(p));
 }
 
 TweenHandle SceneScope::managedTweenValue(double from, double to, std::function<void(double)> set, TweenParams p) {
