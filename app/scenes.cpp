@@ -25,7 +25,7 @@ void startApp(AppContext& ctx) {
   }
   // Without the start-up there is no gate to wait for: scene changes asked
   // by a script happen at once.
-  if (first != "startingSplash") ctx.state.startGateOpened = true;
+  if (first != "startingSplash" && first != "starting") ctx.state.startGateOpened = true;
   ctx.rt.scenes.gotoScene(first);
 }
 
