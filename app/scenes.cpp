@@ -4,6 +4,7 @@
 #include "app/gallery/gallery_screen.hpp"
 #include "app/startup/startup_screen.hpp"
 #include "engine/io/log.hpp"
+#include "menu/menu_screen.hpp"
 #include "state/app_context.hpp"
 #include "state/global_state.hpp"
 
@@ -12,6 +13,7 @@ namespace zorpi {
 void registerScenes(AppContext& ctx) {
   registerStartupScenes(ctx);
   registerGalleryScenes(ctx);
+  registerMenuScenes(ctx);
 }
 
 void startApp(AppContext& ctx) {

@@ -6,6 +6,7 @@
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
 #include "services/saved_tables.hpp"
+#include "services/story_record.hpp"
 #include "services/table_ops.hpp"
 #include "services/texts.hpp"
 #include "services/zorpi_library.hpp"
@@ -117,6 +118,17 @@ Table defaultHistoryData(const std::vector<std::string>& welcomeStages) {
                   {"profile", tutorialProgress()},
                   {"parentsSchool", tutorialProgress()}}}};
   return Table{{"001", std::move(history)}};
+}
+
+std::string uiLangSetting(const Table& record) {
+  auto settings = record.is_object() ? record.find("settings") : record.end();
+  if (!record.is_object() || settings == record.end() || !settings->is_object()) return "auto";
+  auto ui = settings->find("uiLang");
+  if (ui == settings->end() || !ui->is_string()) return "auto";
+  const std::string value = ui->get<std::string>();
+  for (const char* variant : kLanguageVariants)
+    if (value == variant) return value;
+  return "auto";
 }
 
 Table defaultProgress() { return progressWith(15, builtInStoryIds().size()); }

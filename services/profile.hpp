@@ -72,6 +72,11 @@ void migrateProfile(AppContext& ctx, engine::Table& record);
 // save; the result of the save.
 bool finishProfileStartup(AppContext& ctx, engine::Table& record, int64_t now);
 
+// The language setting (settings.uiLang): a language variant, or "auto" for
+// the device's language. Anything else (missing, a misspelt or retired value)
+// acts as "auto".
+std::string uiLangSetting(const engine::Table& record);
+
 // The welcome tour's stage names ("stage1" to "stage7"), from the tips tables.
 std::vector<std::string> welcomeStageList(AppContext& ctx);
 

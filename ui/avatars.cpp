@@ -225,12 +225,9 @@ bool AvatarService::viewStory(Table& story, const ObjectPtr& card, Table& profil
     if (auto* id = card->prop<std::string>("storyId")) s.storyId = *id;
   }
   s.zorpiLang = pickStoryVariant(story, s.zorpiLang);
-  std::string lang = s.zorpiLang;
-  if (auto set = profiles.find("settings"); set != profiles.end() && set->is_object()) {
-    auto ui = set->find("uiLang");
-    if (ui != set->end() && ui->is_string() && ui->get<std::string>() != "auto") lang = ui->get<std::string>();
-  }
-  story["lang"] = lang;
+  // A language chosen in the settings wins over the pick, even when the story lacks it.
+  std::string uiLang = uiLangSetting(profiles);
+  story["lang"] = uiLang == "auto" ? s.zorpiLang : uiLang;
   story["loadingAction"] = "load";
   if (!profiles.is_object()) profiles = Table::object();
   Table& started = profiles["historyData"]["001"]["stats"]["startedStories"];

@@ -82,8 +82,8 @@ TEST(SceneWord, BeforeTheGateOpensTheGateLeadsThereWithTheParameters) {
 }
 
 TEST(SceneWord, AfterTheGateOpensTheSceneChangesAtOnce) {
-  // The gate opens a little after 3 s; the main menu is not built yet, so the
-  // app waits on "starting" until the word comes.
+  // The gate opens a little after 3 s and leads to the main menu; the word
+  // then leaves the menu at once.
   AppRun run = runWith({"4500 scene messageGallery {\"n\": 1}"});
   ASSERT_TRUE(run.dump.is_object()) << run.output;
   EXPECT_EQ(run.dump["scene"], "messageGallery");
@@ -93,7 +93,7 @@ TEST(SceneWord, AfterTheGateOpensTheSceneChangesAtOnce) {
   EXPECT_EQ(word["effect"], "");
   EXPECT_EQ(word["params"], (Json{{"n", 1}}));
   EXPECT_TRUE(word["done"]);
-  EXPECT_FALSE(run.dump["sceneRequests"][2]["done"]);
+  EXPECT_TRUE(run.dump["sceneRequests"][2]["done"]);
   EXPECT_EQ(run.dump["screens"]["gallery"]["style"], "flying");
 }
 

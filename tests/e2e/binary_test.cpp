@@ -32,7 +32,7 @@ TEST(Binary, HeadlessRunWithScriptWritesStateDump) {
   ASSERT_EQ(r.status, 0) << r.output;
   auto j = readJson(t.str("state.json"));
   ASSERT_TRUE(j.is_object()) << r.output;
-  EXPECT_EQ(j["scene"], "starting");  // offline start, waiting for the main menu
+  EXPECT_EQ(j["scene"], "zorpiMainMenu");  // offline start, the main menu fading in
   EXPECT_EQ(j["globalState"]["networkConnected"], false);
   EXPECT_EQ(j["frame"], 72);  // 3 s at 24 frames a second
   EXPECT_DOUBLE_EQ(j["appMs"].get<double>(), 3000.0);

@@ -196,3 +196,22 @@ TEST(Profile, AMissingCatalogueOfTheStoredVersionFallsBackToTheShippedOne) {
   EXPECT_EQ(r["libraryVersion"], "v2042");
   EXPECT_EQ(w.state.zorpiLibrary["storiesFiles"].size(), 43u);
 }
+
+// The language setting as every reader of it sees it: a variant, or "auto".
+TEST(Profile, TheLanguageSetting) {
+  struct Case {
+    Table record;
+    std::string setting;
+  };
+  for (const Case& c : {Case{{{"settings", {{"uiLang", "es-lat"}}}}, "es-lat"},
+                        Case{{{"settings", {{"uiLang", "en-us-b"}}}}, "en-us-b"},
+                        Case{{{"settings", {{"uiLang", "auto"}}}}, "auto"},
+                        Case{{{"settings", {{"uiLang", "fr-fr"}}}}, "auto"},
+                        Case{{{"settings", {{"uiLang", "es"}}}}, "auto"},
+                        Case{{{"settings", {{"uiLang", 3}}}}, "auto"},
+                        Case{{{"settings", Table::object()}}, "auto"},
+                        Case{{{"settings", "none"}}, "auto"},
+                        Case{Table::array(), "auto"}}) {
+    EXPECT_EQ(zorpi::uiLangSetting(c.record), c.setting) << c.record.dump();
+  }
+}

@@ -265,7 +265,9 @@ TEST(Avatars, TheStoryVariant) {
         Case{{"es-es", "es-lat"}, "es-lat", "auto", "es-lat", "es-lat"},
         Case{{"en-us-b", "en-uk"}, "en-us", "auto", "en-us-b", "en-us-b"},
         Case{{"en-uk"}, "EN-US", "auto", "en-uk", "en-uk"}, Case{{"es-es"}, "en-us", "auto", "en-us", "en-us"},
-        Case{{"es-es"}, "en-uk", "en-us-b", "en-uk", "en-us-b"}}) {
+        Case{{"es-es"}, "en-uk", "en-us-b", "en-uk", "en-us-b"},
+        // A setting that names no variant acts as "auto".
+        Case{{"es-es", "es-lat"}, "es-lat", "fr-fr", "es-lat", "es-lat"}}) {
     UiWorld w;
     w.rt->scenes.registerScene("loading", [] { return std::make_unique<LoadingScene>(); });
     w.state.zorpiLang = c.current;

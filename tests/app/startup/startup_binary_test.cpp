@@ -15,8 +15,8 @@ TEST(StartupBinary, OfflineStartLateInASecondAsksForTheMenuAfterThreeWholeSecond
   ASSERT_EQ(run.status, 0) << run.output;
   auto dump = testsupport::readJson(dir.str("state.json"));
   ASSERT_TRUE(dump.is_object()) << run.output;
-  EXPECT_EQ(dump["scene"], "starting");
-  // Already asked for within 2.6 s of app time.
+  // Already asked for within 2.6 s of app time, and fading in.
+  EXPECT_EQ(dump["scene"], "zorpiMainMenu");
   ASSERT_EQ(dump["sceneRequests"].size(), 3u) << dump["sceneRequests"].dump();
   EXPECT_EQ(dump["sceneRequests"][0]["name"], "startingSplash");
   EXPECT_EQ(dump["sceneRequests"][1]["name"], "starting");

@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(ClockPhases, OfflineStart, ::testing::Values(0.0, 400.0
 // "starting"; the icon shows after 1000 ms and makes twenty turns in 20 s.
 TEST_F(StartupTest, SplashAndSpinningIconOutliveTheSplashScene) {
   launch(how(false));
+  // A main menu that leaves them alone, so that the turn can be followed to its end.
+  struct MenuStandIn : engine::Scene {};
+  rt().scenes.registerScene("zorpiMainMenu", [] { return std::make_unique<MenuStandIn>(); });
   runForMs(900);
   auto icon = state().loadingIcon;
   ASSERT_TRUE(icon && state().startingSplash);
