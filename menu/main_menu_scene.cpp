@@ -28,8 +28,8 @@ namespace {
 
 // The menu's sound effects, by the names its parts play them by.
 const std::pair<const char*, const char*> kSoundFiles[] = {
-    {"award", "award.mp3"},       {"tick", "roulette-tick.mp3"}, {"surprise", "surprise.mp3"},
-    {"till", "till.mp3"},         {"bell", "bell.mp3"},          {"expired", "expired.mp3"},
+    {"award", "award.mp3"}, {"tick", "roulette-tick.mp3"}, {"surprise", "surprise.mp3"},
+    {"till", "till.mp3"},   {"bell", "bell.mp3"},          {"expired", "expired.mp3"},
 };
 
 // The story the developer switch opens at once.
@@ -49,7 +49,8 @@ void MainMenuScene::loadModule() {
   // One sweep for the whole run, outside every scene on purpose: it asks the
   // timer-and-tween manager to forget what has finished, whatever is on screen.
   if (!screen_.sweep.isActive())
-    screen_.sweep = rt.timers.performWithDelay(kSweepMs, [&rt] { rt.manager.dropFinished(); }, 0);
+    screen_.sweep = rt.timers.performWithDelay(
+        kSweepMs, [&rt] { rt.manager.dropFinished(); }, 0);
   visit_ = std::make_unique<MenuVisit>(ctx_, *this, screen_);
   screen_.visit = visit_.get();
   ++screen_.visits;
@@ -190,8 +191,7 @@ void MainMenuScene::enter(engine::SceneEvent&) {
   v.playMusic(kHubMusic);
   auto& scenes = ctx_.rt.scenes;
   for (const char* name : {"loading", "zorpiScene", "zorpiSceneB"}) scenes.purgeScene(name);
-  if (platformName(ctx_) == "Android")
-    scope().onKey([this](engine::KeyEvent& e) { return onAndroidKey(e); });
+  if (platformName(ctx_) == "Android") scope().onKey([this](engine::KeyEvent& e) { return onAndroidKey(e); });
   if (screen_.scrollMusic) {
     std::string error;
     if (!screen_.scrollMusic->prepare(&error)) engine::logLine("main menu: no scroll-reading music: " + error);
@@ -213,8 +213,8 @@ void MainMenuScene::gotoDirectly() {
 bool MainMenuScene::onAndroidKey(const engine::KeyEvent& e) {
   MenuVisit& v = *visit_;
   GlobalState& s = ctx_.state;
-  MenuKeyContext c{pendingBackPress_, s.messageStatus == "waiting", s.showingCredits,
-                   s.rouletteFocus || s.bookFocus, v.settingsOpen()};
+  MenuKeyContext c{pendingBackPress_, s.messageStatus == "waiting", s.showingCredits, s.rouletteFocus || s.bookFocus,
+                   v.settingsOpen()};
   MenuKeyOutcome out = menuKeyAction(e.phase, e.keyName, c);
   pendingBackPress_ = out.backPressPending;
   switch (out.action) {

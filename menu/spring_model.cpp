@@ -66,9 +66,7 @@ double startCounter(int index, int firstStart, int sectionSize) {
   return firstStart + static_cast<double>(index) * 2 * sectionSize;
 }
 
-double tickPauseMs(int ticksDone, int ticks) {
-  return ticks > 0 ? kRouletteTickBaseMs * 2 * ticksDone / ticks : 0;
-}
+double tickPauseMs(int ticksDone, int ticks) { return ticks > 0 ? kRouletteTickBaseMs * 2 * ticksDone / ticks : 0; }
 
 int tickSteps(int ticks, int done) { return std::min(20, roundHalfUp((ticks + 20 - done) / 5.0)); }
 

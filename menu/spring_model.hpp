@@ -93,8 +93,8 @@ class SpringModel {
   };
   // What one frame asks of the view.
   struct FrameOutcome {
-    bool stopped = false;   // the spin has ended: write the front card
-    bool atRest = false;    // the Spring rests: the front card's gold icon may show
+    bool stopped = false;  // the spin has ended: write the front card
+    bool atRest = false;   // the Spring rests: the front card's gold icon may show
   };
 
   SpringModel(RouletteGeometry geometry, SpringScreen screen, std::vector<double> counters);

@@ -138,8 +138,8 @@ void Spring::replaceCaption(const Deck::Card& card) {
   if (title_) title_->removeSelf();
   if (description_) description_->removeSelf();
   double size = std::floor(40 * v_.thumbScaleY + 0.5);
-  title_ = display.newText(captionBox.get(), card.texts.title, 0, -0.08 * h, v_.menuState.fontName, size, 0, 0,
-                           "center");
+  title_ =
+      display.newText(captionBox.get(), card.texts.title, 0, -0.08 * h, v_.menuState.fontName, size, 0, 0, "center");
   title_->fill = engine::Paint::solid({1, 1, 1, 1});
   description_ = display.newText(captionBox.get(), card.texts.description, 0, 0.02 * h, v_.menuState.fontName,
                                  0.8 * size, 0.75 * w, 0, "center");
@@ -157,8 +157,12 @@ void Spring::buildGoldIcon(Deck::Card& card) {
   icon->isVisible = false;
   icon->name = "addToBookIconGold";
   auto params = std::make_shared<ConfirmParams>();
-  params->fields = {{"type", "gold"},      {"action", "makePersonalizable"},     {"context", "roulette"},
-                    {"thumbWidth", 300},   {"thumbHeight", 215},                 {"thumbScale", sx},
+  params->fields = {{"type", "gold"},
+                    {"action", "makePersonalizable"},
+                    {"context", "roulette"},
+                    {"thumbWidth", 300},
+                    {"thumbHeight", 215},
+                    {"thumbScale", sx},
                     {"storyId", card.plan.storyId}};
   icon->props["zorpiParams"] = params;
   MenuVisit& v = v_;

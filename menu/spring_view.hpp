@@ -72,9 +72,9 @@ class Spring {
   int swipeListener_ = 0;
   double touchX_ = 0, wheelScale_ = 1;
   bool touching_ = false;
-  int iconCard_ = -1;      // the card that holds the add-to-book icons
-  bool armed_ = false;     // the front card opens its story when tapped
-  bool written_ = false;   // the Spring wrote a story in this visit
+  int iconCard_ = -1;       // the card that holds the add-to-book icons
+  bool armed_ = false;      // the front card opens its story when tapped
+  bool written_ = false;    // the Spring wrote a story in this visit
   bool revealing_ = false;  // the reveal holds the message status
   std::shared_ptr<engine::TextObject> title_, description_;
 };

@@ -203,15 +203,12 @@ TEST(Profile, TheLanguageSetting) {
     Table record;
     std::string setting;
   };
-  for (const Case& c : {Case{{{"settings", {{"uiLang", "es-lat"}}}}, "es-lat"},
-                        Case{{{"settings", {{"uiLang", "en-us-b"}}}}, "en-us-b"},
-                        Case{{{"settings", {{"uiLang", "auto"}}}}, "auto"},
-                        Case{{{"settings", {{"uiLang", "fr-fr"}}}}, "auto"},
-                        Case{{{"settings", {{"uiLang", "es"}}}}, "auto"},
-                        Case{{{"settings", {{"uiLang", 3}}}}, "auto"},
-                        Case{{{"settings", Table::object()}}, "auto"},
-                        Case{{{"settings", "none"}}, "auto"},
-                        Case{Table::array(), "auto"}}) {
+  for (const Case& c :
+       {Case{{{"settings", {{"uiLang", "es-lat"}}}}, "es-lat"},
+        Case{{{"settings", {{"uiLang", "en-us-b"}}}}, "en-us-b"}, Case{{{"settings", {{"uiLang", "auto"}}}}, "auto"},
+        Case{{{"settings", {{"uiLang", "fr-fr"}}}}, "auto"}, Case{{{"settings", {{"uiLang", "es"}}}}, "auto"},
+        Case{{{"settings", {{"uiLang", 3}}}}, "auto"}, Case{{{"settings", Table::object()}}, "auto"},
+        Case{{{"settings", "none"}}, "auto"}, Case{Table::array(), "auto"}}) {
     EXPECT_EQ(zorpi::uiLangSetting(c.record), c.setting) << c.record.dump();
   }
 }

@@ -178,6 +178,7 @@ class StartupTest : public ::testing::Test {
     if (media_) o.settings.emplace_back(zorpi::setting::kMediaServerUrl, media_->baseUrl());
     o.settings.emplace_back(zorpi::setting::kZorpiBaseUrl,
                             webBase.empty() ? "http://127.0.0.1:1/zorpicuentos/" : webBase);
+    for (auto& setting : extraSettings) o.settings.push_back(setting);  // given last, they win
     if (!scriptLines.empty()) {
       std::string text;
       for (auto& l : scriptLines) text += l + "\n";
@@ -261,6 +262,7 @@ class StartupTest : public ::testing::Test {
   engine::LoopbackServer scripted;
   engine::LoopbackServer other;  // pictures and broken answers
   std::string webBase;
+  std::vector<std::pair<std::string, std::string>> extraSettings;  // app settings of the next launch
   std::unique_ptr<zorpi::AppShell> shell;
   int64_t createdSecond = -1, gateSecond = -1;
   double gateMs = -1;
