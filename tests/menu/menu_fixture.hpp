@@ -63,13 +63,20 @@ class MenuTest : public startuptest::StartupTest {
   void openMenu(std::optional<Table> profile = std::nullopt, const std::function<void()>& beforeMenu = nullptr) {
     if (profile) saveProfileBeforeLaunch(*profile);
     launch(how(false));
-    registerLoadingStandIn();
+    prepare();
     if (beforeMenu) beforeMenu();
     ASSERT_TRUE(runUntil([&] { return menuEntered(); }, 10000)) << "the menu never came";
   }
   bool menuEntered() {
     return rt().scenes.currentName() == "zorpiMainMenu" && !rt().scenes.isTransitioning() && menuScene() &&
            menuScene()->visit();
+  }
+
+  // After a launch: the stand-in loading scene, and no drawing (these tests
+  // read the display tree and the state; the binary run draws and shoots).
+  void prepare() {
+    registerLoadingStandIn();
+    rt().render = nullptr;
   }
 
   void registerLoadingStandIn() {

@@ -233,7 +233,7 @@ TEST_F(MenuTest, ZorpiGotoOnTheFirstFrame) {
   for (auto [target, spring, book] : {std::tuple{"roulette", true, false}, std::tuple{"greatBook", false, true}}) {
     SCOPED_TRACE(target);
     launch(how(false));
-    registerLoadingStandIn();
+    prepare();
     state().zorpiGoto = target;
     // The frame that delivers enter runs the menu's per-frame work too.
     ASSERT_TRUE(runUntil([&] { return menuEntered(); }, 10000));
@@ -246,7 +246,7 @@ TEST_F(MenuTest, ZorpiGotoOnTheFirstFrame) {
 
 TEST_F(MenuTest, ZorpiModeStoryOpensTheDevelopersStory) {
   launch(how(false));
-  registerLoadingStandIn();
+  prepare();
   state().zorpiMode = "story";
   state().sceneId = 4;
   ASSERT_TRUE(runUntil([&] { return !loadingVisits.empty(); }, 10000));
