@@ -250,6 +250,7 @@ void Renderer::drawStage() {
   SDL_SetRenderDrawColor(r, (opts_.clearColor >> 16) & 255, (opts_.clearColor >> 8) & 255, opts_.clearColor & 255, 255);
   SDL_RenderClear(r);
   draw(*display_.stage().root, contentToPixels(), 1.0);
+  textures_.dropRecentPixels();
 }
 
 void Renderer::renderFrame() {

@@ -20,9 +20,13 @@ SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* s) {
 }
 }  // namespace
 
-SDL_Surface* loadRgba(const std::string& path) {
+SDL_Surface* loadRgba(const std::string& path, bool* opaque) {
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) return nullptr;
+  // A file without any alpha (a JPEG, an RGB PNG) is opaque throughout.
+  if (opaque)
+    *opaque = raw->format->Amask == 0 && raw->format->BitsPerPixel > 8 && raw->format->palette == nullptr &&
+              !SDL_HasColorKey(raw);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
   return rgba;
@@ -37,6 +41,7 @@ Texture::Texture(std::weak_ptr<GpuCore> core, SDL_Texture* tex, int w, int h)
 }
 
 Texture::~Texture() {
+  dropPixels();
   levels_.clear();
   if (auto c = core_.lock()) {
     --c->liveTextures;
@@ -68,8 +73,14 @@ SDL_Surface* halveSurface(SDL_Surface* s) {
     uint8_t* d = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
     for (int x = 0; x < w; ++x) {
       int x0 = std::min(2 * x, s->w - 1) * 4, x1 = std::min(2 * x + 1, s->w - 1) * 4;
-      // Weight colour by alpha so transparent pixels do not darken edges.
       int a = r0[x0 + 3] + r0[x1 + 3] + r1[x0 + 3] + r1[x1 + 3];
+      if (a == 4 * 255) {
+        // Four opaque pixels (every pixel of a photo): the plain mean, as the weighted one gives.
+        for (int c = 0; c < 3; ++c) d[x * 4 + c] = uint8_t((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c]) >> 2);
+        d[x * 4 + 3] = 255;
+        continue;
+      }
+      // Weight colour by alpha so transparent pixels do not darken edges.
       for (int c = 0; c < 3; ++c) {
         int sum = r0[x0 + c] * r0[x0 + 3] + r0[x1 + c] * r0[x1 + 3] + r1[x0 + c] * r1[x0 + 3] + r1[x1 + c] * r1[x1 + 3];
         d[x * 4 + c] = uint8_t(a ? sum / a : 0);
@@ -88,7 +99,8 @@ const Texture& Texture::levelFor(double dw, double dh) {
   if (int(levels_.size()) < k) {
     auto c = core_.lock();
     if (!c || !c->renderer) return *this;
-    SDL_Surface* s = loadRgba(path_);
+    // The pixels still at hand, else the file once more.
+    SDL_Surface* s = pixels_ ? SDL_DuplicateSurface(pixels_) : loadRgba(path_);
     for (int i = 0; s && i < k; ++i) {
       SDL_Surface* half = halveSurface(s);
       SDL_FreeSurface(s);
@@ -105,14 +117,31 @@ const Texture& Texture::levelFor(double dw, double dh) {
   return k <= int(levels_.size()) ? *levels_[k - 1] : *this;
 }
 
+void Texture::keepPixels(SDL_Surface* rgba) {
+  dropPixels();
+  pixels_ = rgba;
+}
+
+void Texture::dropPixels() {
+  if (pixels_) SDL_FreeSurface(pixels_);
+  pixels_ = nullptr;
+}
+
+void TextureCache::dropRecentPixels() {
+  for (auto& weak : recent_)
+    if (auto t = weak.lock()) t->dropPixels();
+  recent_.clear();
+}
+
 TexturePtr TextureCache::get(const std::string& path) {
   if (auto it = byPath_.find(path); it != byPath_.end())
     if (auto t = it->second.lock()) return t;
-  SDL_Surface* s = loadRgba(path);
+  bool fileOpaque = false;
+  SDL_Surface* s = loadRgba(path, &fileOpaque);
   if (!s) return nullptr;
   TexturePtr t = makeTexture(core_, s);
   bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
+  for (int y = 0; y < s->h && opaque && !fileOpaque; ++y) {
     const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
     for (int x = 0; x < s->w; ++x)
       if (row[x * 4 + 3] != 255) {
@@ -120,10 +149,14 @@ TexturePtr TextureCache::get(const std::string& path) {
         break;
       }
   }
-  SDL_FreeSurface(s);
-  if (!t) return nullptr;
+  if (!t) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
   t->setOpaque(opaque);
   t->setSource(path);
+  t->keepPixels(s);
+  recent_.push_back(t);
   byPath_[path] = t;
   return t;
 }

@@ -39,6 +39,11 @@ class Texture {
   // at (pixels), built once and kept; the picture itself when no reduction helps.
   const Texture& levelFor(double drawnWidth, double drawnHeight);
   void setSource(std::string path) { path_ = std::move(path); }
+  // The decoded pixels, kept for a while after loading so that a reduced copy
+  // asked for in the same frame does not read the file again (owned; freed
+  // by dropPixels or with the texture).
+  void keepPixels(SDL_Surface* rgba);
+  void dropPixels();
 
  private:
   std::weak_ptr<GpuCore> core_;
@@ -47,6 +52,7 @@ class Texture {
   bool opaque_ = false;
   mutable SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;
   std::string path_;                              // to rebuild reduced copies
+  SDL_Surface* pixels_ = nullptr;                 // see keepPixels
   std::vector<std::unique_ptr<Texture>> levels_;  // levels_[k] is 1 / 2^(k+1)
 };
 using TexturePtr = std::shared_ptr<Texture>;
@@ -60,14 +66,19 @@ class TextureCache {
   // The texture of a PNG or JPEG file; null when it cannot be read.
   TexturePtr get(const std::string& path);
   size_t cachedFiles();  // files with a live texture
+  // Lets go of the decoded pixels of the pictures loaded since the last call
+  // (the renderer calls it at the end of every frame).
+  void dropRecentPixels();
 
  private:
   std::shared_ptr<GpuCore> core_;
   std::map<std::string, std::weak_ptr<Texture>> byPath_;
+  std::vector<std::weak_ptr<Texture>> recent_;  // loaded this frame, pixels kept
 };
 
 // Reads a PNG or JPEG file as an RGBA32 surface; null when it cannot be read.
-SDL_Surface* loadRgba(const std::string& path);
+// `opaque`, when given, tells whether the file itself has no transparency.
+SDL_Surface* loadRgba(const std::string& path, bool* opaque = nullptr);
 
 // Halves a surface with a 2x2 box filter (RGBA32 in, RGBA32 out).
 SDL_Surface* halveSurface(SDL_Surface* s);
