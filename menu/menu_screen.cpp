@@ -32,7 +32,7 @@ nlohmann::ordered_json toJson(const MenuScreenState& screen) {
   menuState["enterFrameListeners"] = v.menuState.enterFrameListeners;
   menuState["currentTutorial"] = v.menuState.currentTutorial;
   menuState["fontName"] = v.menuState.fontName;
-  if (v.spring && v.spring->hasCards()) {
+  if (v.spring && v.spring->built()) {
     const SpringMotion& m = v.spring->model().motion;
     menuState["rouletteIsImpulsed"] = m.isImpulsed;
     menuState["rouletteIsActive"] = m.isActive;

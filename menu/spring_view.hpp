@@ -40,6 +40,7 @@ class Spring {
 
   SpringModel& model() { return *model_; }
   const SpringModel& model() const { return *model_; }
+  bool built() const { return bool(model_); }
   bool hasCards() const { return model_ && model_->cardCount() > 0; }
   // The front card, nullptr without cards.
   Deck::Card* frontCard();

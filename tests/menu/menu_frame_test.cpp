@@ -18,7 +18,8 @@ const std::string& musicPlaying(MenuTest& t) {
 }
 
 TEST_F(MenuTest, EnteringBuildsTheHubAndTakesTheSplashAway) {
-  openMenu();
+  // Whatever an earlier scene left in the flags, both views start at rest.
+  openMenu(std::nullopt, [&] { state().rouletteFocus = state().bookFocus = true; });
   EXPECT_FALSE(state().loadingIcon);
   EXPECT_FALSE(state().startingSplash);
   EXPECT_TRUE(rt().display.stage().underlay->children().empty());

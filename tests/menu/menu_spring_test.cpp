@@ -149,6 +149,33 @@ TEST_F(MenuTest, ASpinOf200TicksWithASurpriseInFront) {
   EXPECT_EQ(menuDump()["visits"], 2);
 }
 
+// The start button's action waits 400 ms: a Spring left meanwhile is not
+// started, and nothing is charged.
+TEST_F(MenuTest, AStartLeftBeforeItsActionChargesNothing) {
+  openMenu();
+  enterSpring();
+  tap(*spring().startButton);
+  zorpi::goBack(visit(), "ended");
+  runForMs(1500);
+  EXPECT_FALSE(state().rouletteFocus);
+  EXPECT_FALSE(motion().isActive);
+  EXPECT_EQ(fantasyOnDisk(*this), 500);
+  EXPECT_FALSE(ctx().ui->confirm.pollerRegistered());
+}
+
+// Leaving during the reveal gives the message status back: no later message
+// waits for a reveal that will never end.
+TEST_F(MenuTest, LeavingDuringTheRevealGivesTheMessageStatusBack) {
+  openMenu();
+  enterSpring();
+  tap(*spring().startButton);
+  ASSERT_TRUE(runUntil([&] { return state().messageStatus == "waiting"; }, 1000));
+  rt().scenes.gotoScene("loading", engine::GotoOptions{"slideLeft", 500, Table{{"id", "0015"}}});
+  EXPECT_EQ(state().messageStatus, "cancel");
+  runForMs(1500);
+  EXPECT_EQ(state().messageStatus, "cancel");
+}
+
 TEST_F(MenuTest, ASwipeTurnsTheSpringItsWay) {
   for (auto [to, direction] : {std::pair{900.0, 1}, std::pair{100.0, -1}}) {
     SCOPED_TRACE(direction);
