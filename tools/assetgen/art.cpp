@@ -9,12 +9,6 @@ namespace assetgen {
 namespace {
 constexpr float pi = std::numbers::pi_v<float>;
 
-uint32_t hashText(const std::string& s) {
-  uint32_t h = 2166136261u;
-  for (unsigned char ch : s) h = (h ^ ch) * 16777619u;
-  return h;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- mascot
@@ -277,8 +271,6 @@ void drawSparkle(Canvas& c, float cx, float cy, float r, RGBA colour) {
       c, bounds(pts), [&](float x, float y) { return sd::polygon(x, y, pts); }, Solid{colour});
 }
 
-namespace {
-
 // Rolling hill: ground below a wave line.
 void hill(Canvas& c, float base, float amp, float freq, float phase, RGBA colour) {
   float w = float(c.width());
@@ -348,8 +340,6 @@ void house(Canvas& c, float x, float ground, float s, RGBA walls, RGBA roof) {
       },
       Solid{hex(0xFFE9A8)});
 }
-
-}  // namespace
 
 void drawLandscape(Canvas& c, unsigned seed, bool night) {
   using namespace palette;
@@ -530,49 +520,6 @@ void drawCostume(Canvas& c, int n, bool maskOnly) {
   // The face opening: a rim, then a transparent hole.
   stroke(c, all, px(face), 3 * k, Solid{darker(col.main, 0.35f)});
   cut(c, all, px(face));
-}
-
-// ---------------------------------------------------------------- story pages
-
-Canvas drawStoryPage(const std::string& storyId, int page, int width, int height) {
-  using namespace palette;
-  uint32_t h = hashText(storyId);
-  Rng rng(h * 977u + uint32_t(page) * 131u);
-  bool night = (h >> 3) % 3 == 0 || (page > 1 && (h + page) % 5 == 0);
-  Canvas c(width, height, RGBA{1, 1, 1, 1});
-  drawLandscape(c, h + page * 7919u, night);
-  float w = float(width), hh = float(height), s = std::min(w, hh);
-  const RGBA roofs[] = {red, purple, blue, orange, pink};
-  const RGBA leaves[] = {hex(0x6DBE6A), hex(0x8FD39A), hex(0x5FAF8F)};
-  int items = 2 + int(rng.uniform() * 3);
-  for (int i = 0; i < items; ++i) {
-    float x = rng.range(w * 0.08f, w * 0.92f), ground = hh * rng.range(0.7f, 0.8f);
-    if (rng.uniform() < 0.4f)
-      house(c, x, ground, s * rng.range(0.18f, 0.26f), cream, roofs[rng.next() % 5]);
-    else
-      tree(c, x, ground, s * rng.range(0.18f, 0.3f), leaves[rng.next() % 3]);
-  }
-  for (int i = 0; i < 14; ++i)
-    flower(c, rng.range(0, w), hh * rng.range(0.86f, 0.98f), s * rng.range(0.012f, 0.02f), roofs[rng.next() % 5]);
-  MascotPose pose;
-  pose.wing = rng.range(-1, 1);
-  pose.lookX = rng.range(-1, 1);
-  pose.lookY = rng.range(-0.5f, 0.5f);
-  drawMascot(c, rng.range(w * 0.25f, w * 0.75f), hh * rng.range(0.4f, 0.6f), s * 0.11f, pose);
-  return c;
-}
-
-Canvas drawStoryCover(const std::string& storyId, int width, int height) {
-  Canvas c = drawStoryPage(storyId, 1, width, height);
-  float w = float(width), h = float(height);
-  uint32_t hsh = hashText(storyId);
-  const RGBA bands[] = {palette::pink, palette::lavender, palette::mint, palette::peach};
-  shaded(
-      c, Box{w * 0.08f, h * 0.74f, w * 0.92f, h * 0.94f},
-      [&](float x, float y) { return sd::roundRect(x, y, w * 0.08f, h * 0.76f, w * 0.84f, h * 0.16f, h * 0.06f); },
-      bands[hsh % 4], std::max(1.f, h * 0.008f));
-  for (int i = 0; i < 3; ++i) drawSparkle(c, w * (0.3f + 0.2f * i), h * 0.84f, h * 0.03f, palette::white);
-  return c;
 }
 
 Canvas downscale(const Canvas& src, int width, int height) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/assetgen/canvas.hpp"
+#include "tools/assetgen/page_scene.hpp"
 
 namespace assetgen {
 
@@ -87,10 +88,24 @@ void drawSparkle(Canvas& c, float cx, float cy, float r, RGBA colour);
 // opening included, white on black instead.
 void drawCostume(Canvas& c, int n, bool maskOnly);
 
-// A story page picture, different for each story and page, in the house style.
+// Scenery parts. A rolling hill: ground below a wave line.
+void hill(Canvas& c, float base, float amp, float freq, float phase, RGBA colour);
+void cloud(Canvas& c, float cx, float cy, float s, float alpha);
+// A round-topped tree standing on `ground` at x; `s` is its height.
+void tree(Canvas& c, float x, float ground, float s, RGBA leaves);
+void flower(Canvas& c, float x, float y, float s, RGBA petals);
+void house(Canvas& c, float x, float ground, float s, RGBA walls, RGBA roof);
+// A story page picture in the house style, drawn from its scene: the place
+// in the light of its time of day and every figure standing, flying or
+// swimming in it. The same story, page and scene always give the same
+// picture. With `transparentSky` the sky is left clear, for pages laid over
+// the scrolling background.
+Canvas drawStoryPage(const std::string& storyId, int page, const PageScene& scene, int width, int height,
+                     bool transparentSky = false);
+// The same with defaultPageScene, for a story without texts.
 Canvas drawStoryPage(const std::string& storyId, int page, int width, int height);
-// The cover of a story (first page with a title band), for thumbnails.
-Canvas drawStoryCover(const std::string& storyId, int width, int height);
+// The cover of a story (its first page with a title band), for the card thumbnails.
+Canvas drawStoryCover(const std::string& storyId, const PageScene& firstPage, int width, int height);
 // Box-filtered reduction, for the low-resolution copies of pictures.
 Canvas downscale(const Canvas& src, int width, int height);
 

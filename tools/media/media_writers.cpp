@@ -1,0 +1,53 @@
+#include "tools/media/media_writers.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/archive/tar_write.hpp"
+#include "engine/io/file_ops.hpp"
+#include "tools/assetgen/art.hpp"
+#include "tools/assetgen/encode.hpp"
+#include "tools/media/story_plan.hpp"
+
+namespace media {
+
+std::string writeSubtitleFile(const std::filesystem::path& path, const std::vector<zorpi::SubtitleCue>& cues) {
+  auto written = engine::writeFileAtomic(path, zorpi::formatSubtitles(cues), false);
+  return written ? "" : written.error;
+}
+
+std::string writeNarrationFile(const std::filesystem::path& path, const std::vector<float>& samples, int rate) {
+  return assetgen::writeMp3(path.string(), samples, rate, assetgen::Mp3Encoding::taggedVbr(9));
+}
+
+std::string writePictureArchive(const std::filesystem::path& path, const std::vector<ArchiveFile>& files) {
+  std::vector<engine::TarMember> members;
+  for (const auto& f : files) {
+    const bool kind = f.name.ends_with(".jpg") || f.name.ends_with(".png") || f.name.ends_with(".srt");
+    if (!isPlainMediaName(f.name) || !kind) return "\"" + f.name + "\" is no picture or subtitle name";
+    members.push_back({f.name, f.bytes, false});
+  }
+  auto written = engine::writeTar(path, members);
+  return written ? "" : written.error;
+}
+
+std::string writeStoryCover(const std::filesystem::path& path, const std::string& storyId,
+                            const assetgen::PageScene& firstPage) {
+  return assetgen::writeJpeg(path.string(), assetgen::drawStoryCover(storyId, firstPage, kCoverWidth, kCoverHeight),
+                             kCoverQuality);
+}
+
+std::vector<float> toneBursts(const std::vector<zorpi::SubtitleCue>& cues, int rate, double tailMs, double hz,
+                              float amplitude) {
+  double endMs = 0;
+  for (const auto& c : cues) endMs = std::max(endMs, c.nd);
+  std::vector<float> out(size_t(std::ceil((endMs + tailMs) * rate / 1000.0)), 0.f);
+  for (const auto& c : cues) {
+    const size_t from = size_t(std::llround(c.st * rate / 1000.0)), to = size_t(std::llround(c.nd * rate / 1000.0));
+    for (size_t i = from; i <= to && i < out.size(); ++i)
+      out[i] = amplitude * float(std::sin(2 * std::numbers::pi * hz * double(i - from) / rate));
+  }
+  return out;
+}
+
+}  // namespace media
