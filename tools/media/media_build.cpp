@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <numbers>
 #include <set>
 
 #include "engine/data/json.hpp"
@@ -25,9 +24,9 @@ namespace media {
 namespace {
 
 constexpr int kPageWidth = 1600, kPageHeight = 1100, kLowWidth = 800, kLowHeight = 550, kJpegQuality = 85;
-constexpr double kPageTextSize = 49, kHighlightScale = 1.3, kSoundingDbfs = -45;
+constexpr double kPageTextSize = 49, kHighlightScale = 1.3, kSoundingDbfs = -45, kClearTailDbfs = -39;
 constexpr int kSpeechRate = 22050;
-constexpr double kFadeOutMs = 40;
+constexpr double kPauseMs = 10;
 
 // What one story needs from the cache, and under which keys.
 struct StoryWork {
@@ -68,7 +67,8 @@ std::string narrationRecipe(const NarrationPlan& n, const std::string& espeak) {
                                  std::to_string(rules.leadInMs) + " " + std::to_string(rules.cueGapMs) + " " +
                                      std::to_string(rules.pageGapMs) + " " + std::to_string(rules.tailMs),
                                  std::to_string(kSoundingDbfs),
-                                 "fade out " + std::to_string(kFadeOutMs)};
+                                 "fade out " + std::to_string(kFadeOutMs),
+                                 "clear tail " + std::to_string(kClearTailDbfs) + " after " + std::to_string(kPauseMs)};
   for (const auto& c : n.cues) parts.push_back(std::to_string(c.page) + "\t" + c.text);
   return cacheKey(parts);
 }
@@ -88,22 +88,46 @@ std::string makePicture(const StoryPlan& plan, const PicturePlan& pic, const std
   return pic.png ? assetgen::writePng(low.string(), small) : assetgen::writeJpeg(low.string(), small, kJpegQuality);
 }
 
-// A cue's sound without the silence around it. The voice often stops in the
-// middle of a pitch period; the last few ms are faded out first, so the
-// encoder has no sharp edge to smear into the gap after it.
-std::vector<float> soundingPart(std::vector<int16_t> samples, int rate) {
-  auto range = soundingRange(samples, kSoundingDbfs);
-  if (!range) return {};
-  const size_t fade = size_t(rate * kFadeOutMs / 1000);
-  for (size_t k = 0; k < fade && k <= range->second; ++k) {
-    const double gain = 0.5 - 0.5 * std::cos(std::numbers::pi * double(k) / double(fade));
-    int16_t& s = samples[range->second - k];
-    s = int16_t(std::lround(s * gain));
-  }
-  range = soundingRange(samples, kSoundingDbfs);
-  if (!range) return {};
+// A cue's sound without the silence around it. It starts at its first sample
+// at or above -45 dBFS; it ends at its last sample at or above -39 dBFS,
+// dropping a quiet tail that hovers just above -45 dBFS (a breath, a release),
+// which the encoder's noise would make heard or not by chance; the end is then
+// faded out.
+std::vector<float> soundingPart(const std::vector<int16_t>& samples) {
+  auto body = soundingRange(samples, kSoundingDbfs);
+  auto clear = soundingRange(samples, kClearTailDbfs);
+  if (!body || !clear) return {};
   std::vector<float> out;
-  for (size_t i = range->first; i <= range->second; ++i) out.push_back(float(samples[i]) / 32768.f);
+  for (size_t i = body->first; i <= clear->second; ++i) out.push_back(float(samples[i]) / 32768.f);
+  fadeOutEnd(out, kSpeechRate);
+  // The fade takes the last samples below the threshold: they are silence now.
+  const float threshold = float(std::pow(10.0, kSoundingDbfs / 20.0));
+  const float clearLevel = float(std::pow(10.0, kClearTailDbfs / 20.0));
+  auto trimSilence = [&] {
+    while (!out.empty() && std::fabs(out.back()) < threshold) out.pop_back();
+  };
+  trimSilence();
+  // A faded last burst after a pause (the release of a final "p") that is
+  // barely above the threshold goes the same way.
+  const size_t pause = size_t(kSpeechRate * kPauseMs / 1000);
+  size_t quiet = 0;
+  float islandPeak = 0;
+  for (size_t i = out.size(); i-- > 0;) {
+    if (std::fabs(out[i]) >= threshold) {
+      quiet = 0;
+      islandPeak = std::max(islandPeak, std::fabs(out[i]));
+      continue;
+    }
+    if (++quiet == pause) {
+      if (islandPeak < clearLevel) {
+        out.resize(i);
+        trimSilence();
+        fadeOutEnd(out, kSpeechRate);  // the voice before the pause ends faded too
+        trimSilence();
+      }
+      break;
+    }
+  }
   return out;
 }
 
@@ -121,7 +145,7 @@ std::string makeNarration(const std::string& storyId, const NarrationPlan& n, co
     if (speech->rate != kSpeechRate)
       return where + ": espeak-ng speaks at " + std::to_string(speech->rate) + " Hz, not " +
              std::to_string(kSpeechRate);
-    auto sound = soundingPart(speech->samples, speech->rate);
+    auto sound = soundingPart(speech->samples);
     if (sound.empty())
       return where + ", page " + std::to_string(cue.page) + ": the cue \"" + cue.text + "\" gives no sound";
     lengths.push_back(int64_t(sound.size()));

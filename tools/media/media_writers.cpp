@@ -37,6 +37,12 @@ std::string writeStoryCover(const std::filesystem::path& path, const std::string
                              kCoverQuality);
 }
 
+void fadeOutEnd(std::vector<float>& sound, int rate) {
+  const size_t fade = std::min(sound.size(), size_t(rate * kFadeOutMs / 1000));
+  for (size_t k = 0; k < fade; ++k)
+    sound[sound.size() - 1 - k] *= float(0.5 - 0.5 * std::cos(std::numbers::pi * double(k) / double(fade)));
+}
+
 std::vector<float> toneBursts(const std::vector<zorpi::SubtitleCue>& cues, int rate, double tailMs, double hz,
                               float amplitude) {
   double endMs = 0;
@@ -44,8 +50,11 @@ std::vector<float> toneBursts(const std::vector<zorpi::SubtitleCue>& cues, int r
   std::vector<float> out(size_t(std::ceil((endMs + tailMs) * rate / 1000.0)), 0.f);
   for (const auto& c : cues) {
     const size_t from = size_t(std::llround(c.st * rate / 1000.0)), to = size_t(std::llround(c.nd * rate / 1000.0));
-    for (size_t i = from; i <= to && i < out.size(); ++i)
-      out[i] = amplitude * float(std::sin(2 * std::numbers::pi * hz * double(i - from) / rate));
+    std::vector<float> tone;
+    for (size_t i = from; i <= to; ++i)
+      tone.push_back(amplitude * float(std::sin(2 * std::numbers::pi * hz * double(i - from) / rate)));
+    fadeOutEnd(tone, rate);
+    for (size_t i = 0; i < tone.size() && from + i < out.size(); ++i) out[from + i] = tone[i];
   }
   return out;
 }

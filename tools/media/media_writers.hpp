@@ -33,8 +33,14 @@ inline constexpr int kCoverWidth = 390, kCoverHeight = 276, kCoverQuality = 80;
 std::string writeStoryCover(const std::filesystem::path& path, const std::string& storyId,
                             const assetgen::PageScene& firstPage);
 
-// A narration for fixtures: silence with a tone from st to nd of every cue,
-// then `tailMs` of silence.
+// Speech often stops in the middle of a pitch period; an edge that sharp is
+// smeared by the encoder into the silence after it. The last kFadeOutMs of
+// each cue's sound are faded out first (a raised cosine).
+inline constexpr double kFadeOutMs = 40;
+void fadeOutEnd(std::vector<float>& sound, int rate);
+
+// A narration for fixtures: silence with a tone from st to nd of every cue
+// (its end faded as a spoken cue's is), then `tailMs` of silence.
 std::vector<float> toneBursts(const std::vector<zorpi::SubtitleCue>& cues, int rate, double tailMs = 1500,
                               double hz = 440, float amplitude = 0.5f);
 
