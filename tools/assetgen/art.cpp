@@ -341,6 +341,27 @@ void house(Canvas& c, float x, float ground, float s, RGBA walls, RGBA roof) {
       Solid{hex(0xFFE9A8)});
 }
 
+void drawGlowingMoon(Canvas& c, float mx, float my, float mr) {
+  fill(
+      c, Box::around(mx, my, mr * 3, mr * 3), [&](float x, float y) { return sd::circle(x, y, mx, my, mr); },
+      Solid{RGBA{1, 1, 0.85f, 0.25f}}, mr * 1.5f);
+  fill(
+      c, Box::around(mx, my, mr, mr),
+      [&](float x, float y) {
+        return sd::subtract(sd::circle(x, y, mx, my, mr),
+                            sd::circle(x, y, mx + mr * 0.45f, my - mr * 0.25f, mr * 0.85f));
+      },
+      Solid{hex(0xFFF2B8)});
+}
+
+void drawGlowingSun(Canvas& c, float sx, float sy, float sr, RGBA colour) {
+  fill(
+      c, Box::around(sx, sy, sr * 3, sr * 3), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); },
+      Solid{withAlpha(colour, 0.35f)}, sr * 1.5f);
+  fill(
+      c, Box::around(sx, sy, sr, sr), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); }, Solid{colour});
+}
+
 void drawLandscape(Canvas& c, unsigned seed, bool night) {
   using namespace palette;
   Rng rng(seed);
@@ -354,23 +375,10 @@ void drawLandscape(Canvas& c, unsigned seed, bool night) {
       drawSparkle(c, rng.range(0, w), rng.range(0, h * 0.55f), rng.range(s * 0.006f, s * 0.016f),
                   RGBA{1, 1, 0.9f, 0.9f});
     float mx = rng.range(w * 0.6f, w * 0.85f), my = h * 0.2f, mr = s * 0.09f;
-    fill(
-        c, Box::around(mx, my, mr * 3, mr * 3), [&](float x, float y) { return sd::circle(x, y, mx, my, mr); },
-        Solid{RGBA{1, 1, 0.85f, 0.25f}}, mr * 1.5f);
-    fill(
-        c, Box::around(mx, my, mr, mr),
-        [&](float x, float y) {
-          return sd::subtract(sd::circle(x, y, mx, my, mr),
-                              sd::circle(x, y, mx + mr * 0.45f, my - mr * 0.25f, mr * 0.85f));
-        },
-        Solid{hex(0xFFF2B8)});
+    drawGlowingMoon(c, mx, my, mr);
   } else {
     float sx = rng.range(w * 0.1f, w * 0.3f), sy = h * 0.18f, sr = s * 0.08f;
-    fill(
-        c, Box::around(sx, sy, sr * 3, sr * 3), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); },
-        Solid{withAlpha(sun, 0.35f)}, sr * 1.5f);
-    fill(
-        c, Box::around(sx, sy, sr, sr), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); }, Solid{sun});
+    drawGlowingSun(c, sx, sy, sr, sun);
     for (int i = 0; i < 4; ++i)
       cloud(c, rng.range(0, w), rng.range(h * 0.08f, h * 0.35f), rng.range(s * 0.08f, s * 0.14f), 0.85f);
   }

@@ -80,6 +80,9 @@ void drawBadge(Canvas& c, float cx, float cy, float r, RGBA base, Icon icon, RGB
 void drawNumber(Canvas& c, const std::string& digits, float x, float y, float height, RGBA colour);
 // A soft night/day backdrop with hills; `seed` varies it.
 void drawLandscape(Canvas& c, unsigned seed, bool night);
+// A crescent moon and a round sun in a soft glow, centred at (x, y), radius r.
+void drawGlowingMoon(Canvas& c, float x, float y, float r);
+void drawGlowingSun(Canvas& c, float x, float y, float r, RGBA colour);
 // A little star, as scattered over skies and sparkles.
 void drawSparkle(Canvas& c, float cx, float cy, float r, RGBA colour);
 

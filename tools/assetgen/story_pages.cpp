@@ -920,26 +920,11 @@ void drawSky(Canvas& c, TimeOfDay t, Rng& rng, bool skipLights) {
                   RGBA{1, 1, 0.9f, 0.9f});
   if (skipLights) return;
   if (t == TimeOfDay::night) {
-    float mx = rng.range(w * 0.62f, w * 0.88f), my = h * 0.16f, mr = s * 0.07f;
-    fill(
-        c, Box::around(mx, my, mr * 3, mr * 3), [&](float x, float y) { return sd::circle(x, y, mx, my, mr); },
-        Solid{RGBA{1, 1, 0.85f, 0.25f}}, mr * 1.5f);
-    fill(
-        c, Box::around(mx, my, mr, mr),
-        [&](float x, float y) {
-          return sd::subtract(sd::circle(x, y, mx, my, mr),
-                              sd::circle(x, y, mx + mr * 0.45f, my - mr * 0.25f, mr * 0.85f));
-        },
-        Solid{hex(0xFFF2B8)});
+    drawGlowingMoon(c, rng.range(w * 0.62f, w * 0.88f), h * 0.16f, s * 0.07f);
   } else {
     const bool low = t == TimeOfDay::dusk;
-    float sx = rng.range(w * 0.08f, w * 0.3f), sy = low ? h * 0.5f : h * 0.15f, sr = s * (low ? 0.1f : 0.07f);
-    RGBA col = low ? hex(0xFF9A62) : sun;
-    fill(
-        c, Box::around(sx, sy, sr * 3, sr * 3), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); },
-        Solid{withAlpha(col, 0.35f)}, sr * 1.5f);
-    fill(
-        c, Box::around(sx, sy, sr, sr), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); }, Solid{col});
+    const float sx = rng.range(w * 0.08f, w * 0.3f);
+    drawGlowingSun(c, sx, low ? h * 0.5f : h * 0.15f, s * (low ? 0.1f : 0.07f), low ? hex(0xFF9A62) : sun);
   }
   if (t != TimeOfDay::night)
     for (int i = 0; i < 3; ++i)

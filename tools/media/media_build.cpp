@@ -131,40 +131,6 @@ std::vector<float> soundingPart(const std::vector<int16_t>& samples) {
   return out;
 }
 
-std::string makeNarration(const std::string& storyId, const NarrationPlan& n, const std::filesystem::path& mp3,
-                          const std::filesystem::path& srt) {
-  const std::string where = "story " + storyId + ", variant " + n.variant;
-  const Voice voice = voiceFor(n.variant);
-  std::vector<std::vector<float>> sounds;
-  std::vector<int64_t> lengths;
-  std::vector<int> pages;
-  for (const auto& cue : n.cues) {
-    std::string error;
-    auto speech = speak(cue.text, voice, error);
-    if (!speech) return where + ", page " + std::to_string(cue.page) + ": " + error;
-    if (speech->rate != kSpeechRate)
-      return where + ": espeak-ng speaks at " + std::to_string(speech->rate) + " Hz, not " +
-             std::to_string(kSpeechRate);
-    auto sound = soundingPart(speech->samples);
-    if (sound.empty())
-      return where + ", page " + std::to_string(cue.page) + ": the cue \"" + cue.text + "\" gives no sound";
-    lengths.push_back(int64_t(sound.size()));
-    pages.push_back(cue.page);
-    sounds.push_back(std::move(sound));
-  }
-  TimelineRules rules;
-  rules.rate = kSpeechRate;
-  Timeline t = layOutCues(lengths, pages, rules);
-  std::vector<float> all(size_t(t.length), 0.f);
-  for (size_t i = 0; i < sounds.size(); ++i) std::copy(sounds[i].begin(), sounds[i].end(), all.begin() + t.starts[i]);
-  for (size_t i = 0; i < t.cues.size(); ++i) t.cues[i].text = n.cues[i].text;
-  std::error_code ec;
-  std::filesystem::create_directories(mp3.parent_path(), ec);
-  if (auto error = writeNarrationFile(mp3, all, rules.rate); !error.empty()) return where + ": " + error;
-  if (auto error = writeSubtitleFile(srt, t.cues); !error.empty()) return where + ": " + error;
-  return "";
-}
-
 // Copies a made file into the media folder under its served name; the name
 // appears whole or not at all.
 std::string publish(const std::filesystem::path& from, const std::filesystem::path& folder, const std::string& name) {
@@ -204,6 +170,40 @@ std::string assembleArchive(const StoryWork& w, const MediaCache& cache) {
 }
 
 }  // namespace
+
+std::string makeNarration(const std::string& storyId, const NarrationPlan& n, const std::filesystem::path& mp3,
+                          const std::filesystem::path& srt) {
+  const std::string where = "story " + storyId + ", variant " + n.variant;
+  const Voice voice = voiceFor(n.variant);
+  std::vector<std::vector<float>> sounds;
+  std::vector<int64_t> lengths;
+  std::vector<int> pages;
+  for (const auto& cue : n.cues) {
+    std::string error;
+    auto speech = speak(cue.text, voice, error);
+    if (!speech) return where + ", page " + std::to_string(cue.page) + ": " + error;
+    if (speech->rate != kSpeechRate)
+      return where + ": espeak-ng speaks at " + std::to_string(speech->rate) + " Hz, not " +
+             std::to_string(kSpeechRate);
+    auto sound = soundingPart(speech->samples);
+    if (sound.empty())
+      return where + ", page " + std::to_string(cue.page) + ": the cue \"" + cue.text + "\" gives no sound";
+    lengths.push_back(int64_t(sound.size()));
+    pages.push_back(cue.page);
+    sounds.push_back(std::move(sound));
+  }
+  TimelineRules rules;
+  rules.rate = kSpeechRate;
+  Timeline t = layOutCues(lengths, pages, rules);
+  std::vector<float> all(size_t(t.length), 0.f);
+  for (size_t i = 0; i < sounds.size(); ++i) std::copy(sounds[i].begin(), sounds[i].end(), all.begin() + t.starts[i]);
+  for (size_t i = 0; i < t.cues.size(); ++i) t.cues[i].text = n.cues[i].text;
+  std::error_code ec;
+  std::filesystem::create_directories(mp3.parent_path(), ec);
+  if (auto error = writeNarrationFile(mp3, all, rules.rate); !error.empty()) return where + ": " + error;
+  if (auto error = writeSubtitleFile(srt, t.cues); !error.empty()) return where + ": " + error;
+  return "";
+}
 
 const std::vector<std::string>& sampleStories() {
   static const std::vector<std::string> ids{"0015", "0054", "0189", "0342"};

@@ -34,6 +34,11 @@ struct MediaReport {
 // nothing written; the others are made all the same.
 MediaReport buildMedia(const MediaOptions& options);
 
+// Speaks one narration's cues, each alone, lays them on one timeline and
+// writes the tagged MP3 and its subtitle file; "" or what went wrong.
+std::string makeNarration(const std::string& storyId, const NarrationPlan& narration, const std::filesystem::path& mp3,
+                          const std::filesystem::path& srt);
+
 // Cue widths with the page font, "Bubblegum Sans", at the page text size and
 // the highlight's scale. When the font is not installed a stand-in estimate
 // from the length is used and `standIn` says so.
