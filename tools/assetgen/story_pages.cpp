@@ -261,7 +261,6 @@ Person personFor(Figure f, Rng& rng) {
   who.hair = pick(rng, kHairs);
   who.top = pick(rng, kClothes);
   who.bottom = rng.uniform() < 0.5f ? hex(0x4C6FB3) : hex(0x6B5B8C);
-  who.waving = rng.uniform() < 0.5f;
   switch (f) {
     case Figure::girl:
     case Figure::fairy:
@@ -824,7 +823,10 @@ void drawFishBowl(Pen& p, Rng& rng) {
       p.ol * 1.5f, Solid{withAlpha(white, 0.9f)});
 }
 
-void drawFigure(Canvas& c, Figure f, float x, float y, float size, float facing, bool inWater, bool inAir, Rng& rng) {
+// `look` picks colours and features, the same on every page of a story, so a
+// character is recognised from page to page; `rng` picks the page's pose.
+void drawFigure(Canvas& c, Figure f, float x, float y, float size, float facing, bool inWater, bool inAir, Rng& rng,
+                Rng look) {
   Pen p(c, x, y, size, facing);
   // Floaters sit in the water: a ripple laps over their lower edge.
   const bool floats = inWater && (f == Figure::boat || f == Figure::duck || f == Figure::turtle);
@@ -836,8 +838,13 @@ void drawFigure(Canvas& c, Figure f, float x, float y, float size, float facing,
     case Figure::father:
     case Figure::grandma:
     case Figure::grandpa:
-    case Figure::fairy: drawPerson(p, personFor(f, rng)); break;
-    case Figure::baby: drawBaby(p, rng); break;
+    case Figure::fairy: {
+      Person who = personFor(f, look);
+      who.waving = rng.uniform() < 0.5f;
+      drawPerson(p, who);
+      break;
+    }
+    case Figure::baby: drawBaby(p, look); break;
     case Figure::mascot: {
       MascotPose pose;
       pose.wing = rng.range(-1, 1);
@@ -857,7 +864,7 @@ void drawFigure(Canvas& c, Figure f, float x, float y, float size, float facing,
     case Figure::cat:
     case Figure::dog:
     case Figure::mouse:
-    case Figure::lion: drawCritter(p, critterFor(f, rng)); break;
+    case Figure::lion: drawCritter(p, critterFor(f, look)); break;
     case Figure::sheep: drawSheep(p); break;
     case Figure::elephant: drawElephant(p); break;
     case Figure::owl: drawOwl(p); break;
@@ -865,26 +872,26 @@ void drawFigure(Canvas& c, Figure f, float x, float y, float size, float facing,
     case Figure::turtle: drawTurtle(p); break;
     case Figure::duck: drawDuck(p, inWater); break;
     case Figure::dragon: drawDragon(p); break;
-    case Figure::monster: drawMonster(p, rng); break;
-    case Figure::robot: drawRobot(p, rng); break;
-    case Figure::bird: drawBird(p, rng); break;
+    case Figure::monster: drawMonster(p, look); break;
+    case Figure::robot: drawRobot(p, look); break;
+    case Figure::bird: drawBird(p, look); break;
     case Figure::fish:
       if (inWater || inAir)
         drawFish(p, rng);
       else
         drawFishBowl(p, rng);
       break;
-    case Figure::butterfly: drawButterfly(p, rng); break;
+    case Figure::butterfly: drawButterfly(p, look); break;
     case Figure::bee: drawBee(p); break;
     case Figure::tree:
       tree(c, x, y, size, pick(rng, std::array<RGBA, 3>{hex(0x6DBE6A), hex(0x8FD39A), hex(0x5FAF8F)}));
       break;
-    case Figure::flower: drawFlowerFigure(p, rng); break;
-    case Figure::boat: drawBoat(p, rng); break;
-    case Figure::balloon: drawBalloon(p, rng); break;
+    case Figure::flower: drawFlowerFigure(p, look); break;
+    case Figure::boat: drawBoat(p, look); break;
+    case Figure::balloon: drawBalloon(p, look); break;
     case Figure::ball: drawBall(p); break;
-    case Figure::bed: drawBed(p, rng); break;
-    case Figure::book: drawBook(p, rng); break;
+    case Figure::bed: drawBed(p, look); break;
+    case Figure::book: drawBook(p, look); break;
   }
   if (floats) {
     p.ellipse(0, -0.02f, 0.62f, 0.06f, withAlpha(hex(0x5FB7E0), 0.85f), false);
@@ -1436,7 +1443,8 @@ Canvas drawStoryPage(const std::string& storyId, int page, const PageScene& scen
   c.draw(place, 0, 0);
   Canvas figures(width, height, RGBA{0, 0, 0, 0});
   for (const Placed& p : arrange(scene, stage, w, h, rng))
-    drawFigure(figures, p.figure, p.x, p.y, p.size, p.facing, p.inWater, p.inAir, rng);
+    drawFigure(figures, p.figure, p.x, p.y, p.size, p.facing, p.inWater, p.inAir, rng,
+               Rng(seedOf(storyId, 0) + uint32_t(p.figure) * 7919u));
   if (scene.time == TimeOfDay::night) tint(figures, hex(0x1E2460), 0.12f);
   c.draw(figures, 0, 0);
   return c;

@@ -9,7 +9,7 @@ namespace media {
 
 // Raise when the same inputs are to give other files (a new drawing, timeline
 // or encoding), so older cached files are no longer taken.
-inline constexpr const char* kMediaRecipeVersion = "media-2";
+inline constexpr const char* kMediaRecipeVersion = "media-3";
 
 // A key over the parts, in order.
 std::string cacheKey(const std::vector<std::string>& parts);
