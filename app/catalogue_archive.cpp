@@ -10,8 +10,8 @@
 #include "app/authoring.hpp"
 #include "engine/archive/tar_write.hpp"
 #include "engine/io/file_ops.hpp"
-#include "library/zorpi_library.hpp"
 #include "services/saved_tables.hpp"
+#include "services/zorpi_library.hpp"
 
 namespace zorpi {
 
@@ -52,7 +52,7 @@ CatalogueArchiveResult buildCatalogueArchive(const std::string& archivePath, con
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(archivePath).parent_path(), ec);
   if (auto written = engine::writeTar(archivePath, entries); !written) {
-    out.error = written.error;
+    out.error = written.error();
     return out;
   }
   for (auto& e : entries) out.entries.push_back(e.path);

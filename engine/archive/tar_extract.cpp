@@ -139,7 +139,7 @@ std::string mergeInto(const fs::path& from, const fs::path& to) {
   }
   if (!fs::is_directory(from, ec)) {
     IoResult r = moveFile(from, to);
-    return r ? std::string() : r.error;
+    return r ? std::string() : r.error();
   }
   for (const auto& child : fs::directory_iterator(from, ec)) {
     std::string why = mergeInto(child.path(), to / child.path().filename());

@@ -5,11 +5,11 @@
 
 #include <map>
 
-#include "app/settings.hpp"
 #include "content_support.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/data/json.hpp"
 #include "services/story_record.hpp"
+#include "state/settings.hpp"
 #include "tools/media/cue_fit.hpp"
 #include "tools/media/media_build.hpp"
 #include "tools/media/speech.hpp"

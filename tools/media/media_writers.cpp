@@ -13,7 +13,7 @@ namespace media {
 
 std::string writeSubtitleFile(const std::filesystem::path& path, const std::vector<zorpi::SubtitleCue>& cues) {
   auto written = engine::writeFileAtomic(path, zorpi::formatSubtitles(cues), false);
-  return written ? "" : written.error;
+  return written ? "" : written.error();
 }
 
 std::string writeNarrationFile(const std::filesystem::path& path, const std::vector<float>& samples, int rate) {
@@ -28,7 +28,7 @@ std::string writePictureArchive(const std::filesystem::path& path, const std::ve
     members.push_back({f.name, f.bytes, false});
   }
   auto written = engine::writeTar(path, members);
-  return written ? "" : written.error;
+  return written ? "" : written.error();
 }
 
 std::string writeStoryCover(const std::filesystem::path& path, const std::string& storyId,
