@@ -4,6 +4,7 @@
 #include "app/entry.hpp"
 #include "app/global_state.hpp"
 #include "app/startup_scenes.hpp"
+#include "services/leftovers.hpp"
 #include "ui/message_gallery.hpp"
 
 namespace zorpi {
@@ -19,6 +20,8 @@ void registerScenes(AppContext& ctx) {
 }
 
 void startApp(AppContext& ctx) {
+  // Before anything of this run is written.
+  sweepAppLeftovers(ctx);
   if (runEntryModule(ctx)) return;  // the authoring mode ran and ends the app
   registerScenes(ctx);
   // 18. The first scene; another can be named for demonstrations (--set firstScene=NAME).

@@ -10,6 +10,7 @@
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
 #include "library/zorpi_library.hpp"
+#include "services/archive_rules.hpp"
 #include "services/network.hpp"
 #include "services/network_timeouts.hpp"
 #include "services/profile.hpp"
@@ -255,7 +256,15 @@ void StartingScene::showPromotion(const Table& info) {
 }
 
 void StartingScene::startCatalogueUpdate(const std::string& version) {
-  MediaLookup answer = ctx_.network->downloads.selectFile(libraryFileName(version) + ".tar", "normal");
+  const std::string archive = libraryFileName(version) + ".tar";
+  // An archive without its catalogue beside it was moved into place but
+  // never unpacked (the run ended in between): counted as already there it
+  // would never be fetched again.
+  if (ctx_.files.isFile(archive, engine::BaseDir::Documents) && !doesFileExist(ctx_, libraryFileName(version))) {
+    engine::logLine("catalogue update: " + archive + " was never unpacked; fetching it again");
+    ctx_.files.remove(archive, engine::BaseDir::Documents);
+  }
+  MediaLookup answer = ctx_.network->downloads.selectFile(archive, "normal");
   if (answer.status != "downloading") {
     // The archive is already here, or the connection went: nothing to unpack.
     endUpdatesCheck();
@@ -277,9 +286,8 @@ void StartingScene::startCatalogueUpdate(const std::string& version) {
 void StartingScene::finishCatalogueUpdate(const std::string& version) {
   const std::string archive = libraryFileName(version) + ".tar";
   engine::Files& files = ctx_.files;
-  auto result =
-      engine::extractTar(files.pathFor(archive, engine::BaseDir::Documents), files.dir(engine::BaseDir::Documents),
-                         [&files](const std::filesystem::path& f) { files.excludeFromBackup(f); });
+  auto result = unpackArchive(files, files.pathFor(archive, engine::BaseDir::Documents),
+                              files.dir(engine::BaseDir::Documents), catalogueArchiveRules(libraryFileName(version)));
   if (!result) {
     // Deleted, so that the next start downloads it again.
     engine::logLine("catalogue update: cannot unpack " + archive + ": " + result.error);

@@ -7,6 +7,7 @@
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
 #include "engine/net/url_log.hpp"
+#include "services/archive_rules.hpp"
 #include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
@@ -237,9 +238,8 @@ void MediaDownloads::onArchiveDone(const engine::DownloadEvent& e, const std::st
   if (!isSuccess(e.status)) return fail("status " + std::to_string(e.status));
 
   const std::string folder = "img" + storyId;
-  auto result = engine::extractTar(ctx_.files.pathFor(archive, BaseDir::Temporary),
-                                   ctx_.files.pathFor(folder, BaseDir::Documents),
-                                   [this](const std::filesystem::path& file) { ctx_.files.excludeFromBackup(file); });
+  auto result = unpackArchive(ctx_.files, ctx_.files.pathFor(archive, BaseDir::Temporary),
+                              ctx_.files.pathFor(folder, BaseDir::Documents), pictureArchiveRules());
   if (!result) return fail(result.error);
   s.bundleDownloadSuccessful = true;
   scheduleArchiveCleanup(archive, kArchiveCleanupMs, true);
