@@ -18,6 +18,7 @@
 #include "services/texts.hpp"
 #include "services/ui_platform.hpp"
 #include "services/ui_services.hpp"
+#include "services/web_protocol.hpp"
 
 namespace zorpi {
 
@@ -139,6 +140,7 @@ void StartingScene::startUpdatesCheck() {
   engine::HttpRequest request;
   request.url = ctx_.network->downloads.mediaAddress(fileName);
   request.timeoutMs = timeouts::kUpdatesInfoMs;
+  request.maxBodyBytes = limits::kUpdatesInfoBytes;
   requests_.push_back(ctx_.http->download(std::move(request), ctx_.files.pathFor(fileName, engine::BaseDir::Documents),
                                           [this, fileName](const engine::DownloadEvent& e) {
                                             if (e.phase == engine::DownloadPhase::Ended) onUpdatesInfoFile(e, fileName);
@@ -232,6 +234,7 @@ void StartingScene::showPromotion(const Table& info) {
   engine::HttpRequest request;
   request.url = *url;
   request.timeoutMs = timeouts::kPromoPictureMs;
+  request.maxBodyBytes = limits::kPromoPictureBytes;
   requests_.push_back(ctx_.http->download(
       std::move(request), ctx_.files.pathFor(file, engine::BaseDir::Temporary),
       [this, file](const engine::DownloadEvent& e) {
@@ -318,14 +321,16 @@ void StartingScene::finishCatalogueUpdate(const std::string& version) {
 
 void StartingScene::startUserIdRequest() {
   GlobalState& s = ctx_.state;
-  if (s.networkConnected != true || !ctx_.network) {
+  // After an unauthorised change the app only waits to end: a registration
+  // now would leave an orphan id on the service.
+  if (s.networkConnected != true || !ctx_.network || s.tamperDetected) {
     s.startupRegistrationEnded = true;
     return;
   }
   std::optional<std::string> userId;
   if (profile_.contains("settings") && profile_["settings"].is_object() && profile_["settings"].contains("user"))
     userId = WebServiceClient::idIn(profile_["settings"]["user"], "zorpiID");
-  if (userId && *userId != "zorpiid0") {
+  if (userId && *userId != kPlaceholderUserId) {
     // Not one of the scene's requests: its reply may come once the menu has
     // removed this scene, and must still reach serverResponse.
     WebServiceClient& ws = ctx_.network->webService;

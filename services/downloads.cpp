@@ -6,8 +6,10 @@
 #include "engine/archive/tar_extract.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
+#include "engine/net/url_encode.hpp"
 #include "engine/net/url_log.hpp"
 #include "services/archive_rules.hpp"
+#include "services/network_timeouts.hpp"
 #include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
@@ -63,7 +65,10 @@ MediaDownloads::~MediaDownloads() {
 }
 
 std::string MediaDownloads::mediaAddress(const std::string& remoteName) const {
-  return ctx_.rt.settings.get(setting::kMediaServerUrl) + remoteName + ctx_.rt.settings.get(setting::kUrlSignature);
+  // Names may come from the updates-info record (a catalogue version is any
+  // text): encoded, they stay one name on the server.
+  return ctx_.rt.settings.get(setting::kMediaServerUrl) + engine::percentEncoded(remoteName) +
+         ctx_.rt.settings.get(setting::kUrlSignature);
 }
 
 MediaLookup MediaDownloads::goOffline(const std::string& path) {
@@ -122,6 +127,7 @@ void MediaDownloads::fetchFile(const std::string& localName, const std::string& 
   engine::HttpRequest request;
   request.url = mediaAddress(remoteMediaName(localName, kind));
   request.timeoutMs = kFileTimeoutMs;
+  request.maxBodyBytes = kind == "audio" ? limits::kNarrationBytes : limits::kCatalogueArchiveBytes;
   auto target = ctx_.files.pathFor(localName, BaseDir::Temporary);
   filesInFlight_[path] = http_.download(std::move(request), target,
                                         [this, localName, path, kind, storyId, lang](const engine::DownloadEvent& e) {
@@ -216,6 +222,9 @@ void MediaDownloads::fetchArchive(const std::string& storyId) {
   ctx_.state.isDownloadingBundle = true;
   engine::HttpRequest request;
   request.url = mediaAddress(archive);
+  request.maxBodyBytes = limits::kPictureArchiveBytes;
+  request.floorBytesPerSecond = timeouts::kPictureArchiveFloorBytesPerSecond;
+  request.stallTimeoutMs = timeouts::kPictureArchiveFloorWindowMs;
   archivesInFlight_[storyId] = http_.download(std::move(request), ctx_.files.pathFor(archive, BaseDir::Temporary),
                                               [this, storyId](const engine::DownloadEvent& e) {
                                                 if (e.phase == engine::DownloadPhase::Ended) onArchiveDone(e, storyId);

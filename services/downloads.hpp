@@ -67,7 +67,8 @@ class MediaDownloads {
   using Notice = std::function<void(const std::string& text, double displayMs, double hideMs)>;
   void setOfflineNotice(Notice notice) { notice_ = std::move(notice); }
 
-  // The media server's address of a remote name, with the signed access query.
+  // The media server's address of a remote name (percent-encoded), with the
+  // signed access query.
   std::string mediaAddress(const std::string& remoteName) const;
 
   bool isFetching(const std::string& path) const { return filesInFlight_.count(path) > 0; }

@@ -187,13 +187,35 @@ TEST_F(WebClientTest, LinkFormsAndConditions) {
   }
 }
 
-TEST_F(WebClientTest, ThePlaceholderIdCountsAsAUserId) {
-  // The placeholder id of a user who made a character before registering
-  // still counts as a user id.
+TEST_F(WebClientTest, ThePlaceholderIdNeverSendsAReferralTheLinkWaitsForARealId) {
+  // Every unregistered user shares the placeholder: a referral sent with it
+  // would be credited to no one. The start-up's registration is waited for.
   registered({{"zorpiID", "zorpiid0"}});
+  state.startupRegistrationEnded = false;
   net.webService.processUrlScheme("zorpicuentos://ABC");
+  runForMs(500);
+  EXPECT_EQ(loopback.requestCount(), 0u);
+  registered({{"zorpiID", "zcReal"}});
+  state.startupRegistrationEnded = true;
   ASSERT_TRUE(runUntil([&] { return loopback.requestCount() == 1; }));
-  EXPECT_EQ(loopback.requests()[0].path.rfind("/zorpicuentos/referral/zorpiid0/ABC/", 0), 0u);
+  EXPECT_EQ(loopback.requests()[0].path.rfind("/zorpicuentos/referral/zcReal/ABC/", 0), 0u);
+
+  // A registration that ended without a real id leaves nothing to wait for.
+  loopback.clearRequests();
+  registered({{"zorpiID", "zorpiid0"}});
+  net.webService.processUrlScheme("zorpicuentos://DEF");
+  runForMs(500);
+  EXPECT_EQ(loopback.requestCount(), 0u);
+}
+
+TEST_F(WebClientTest, NothingIsSentAfterAnUnauthorisedChange) {
+  registered({{"zorpiID", "zcUser"}});
+  state.startupRegistrationEnded = true;
+  state.tamperDetected = true;
+  net.webService.processUrlScheme("zorpicuentos://ABC");
+  EXPECT_EQ(net.webService.sendSigned("newID", [](const engine::HttpResponse&) { ADD_FAILURE(); }), 0u);
+  runForMs(500);
+  EXPECT_EQ(loopback.requestCount(), 0u);
 }
 
 // Two users through the SQLite-backed web service: the friend redeems the
