@@ -1,6 +1,8 @@
-// Catalogue archives from the media server that carry more than a catalogue
-// may: refused whole, nothing of them lands; and an archive whose unpacking a
-// kill cut short is fetched again.
+// A start against hostile servers and files: catalogue archives that carry
+// more than a catalogue may (refused whole, nothing of them lands), an
+// archive whose unpacking a kill cut short (fetched again), an updates-info
+// answer far too big, and a tampered profile (nothing goes to the web
+// service).
 #include "library/zorpi_library.hpp"
 #include "startup_fixture.hpp"
 #include "tests/network/tar_builder.hpp"
@@ -100,6 +102,32 @@ TEST_F(HostileCatalogue, AnArchiveWhoseCatalogueNeverLandedIsFetchedAgain) {
   EXPECT_TRUE(std::filesystem::exists(docs() / "zorpiLibrary-v2020"));
   EXPECT_EQ(readBytes(docs() / "zorpiLibrary-v2020.tar"), archive);
   EXPECT_EQ(profileOnDisk().value("libraryVersion", ""), "v2020");
+}
+
+TEST_F(StartupTest, AnUpdatesInfoAnswerFarTooBigIsNotKeptAndTheStartGoesOn) {
+  startMedia();
+  startWebService();
+  engine::Table record = quietUpdatesInfo("v2020");
+  record["padding"] = std::string(200000, 'x');
+  publishUpdatesInfo(record);
+  launch({});
+  ASSERT_TRUE(runToGate());
+  EXPECT_EQ(gateSecond, createdSecond + 3);
+  EXPECT_FALSE(std::filesystem::exists(docs() / "updatesInfoV2Linux"));
+  EXPECT_TRUE(sent("zorpiLibrary-").empty());
+  EXPECT_FALSE(state().tamperDetected);
+}
+
+TEST_F(StartupTest, ATamperedProfileSendsNothingToTheWebService) {
+  startMedia();
+  startWebService();
+  publishUpdatesInfo(quietUpdatesInfo());
+  writeBytes(docs() / "profiles", "{\"value\":\"{}\",\"stamp\":\"" + std::string(64, '0') + "\"}");
+  launch(how(true, 0, "zorpicuentos://zcFriend"));
+  ASSERT_TRUE(runUntil([&] { return !ctx().alerts->open().empty(); }, 3000));
+  runForMs(1500);
+  EXPECT_TRUE(state().tamperDetected);
+  EXPECT_TRUE(sent("/zorpicuentos/").empty());
 }
 
 }  // namespace
