@@ -40,6 +40,10 @@ bool checkSignedReply(std::string_view salt, std::string_view body, const engine
 // salts against.
 std::string signedAddressForLog(std::string_view address);
 
+// The largest count or amount of points either side reads: a numeral text
+// has at most 15 digits, and numbers take the same bound.
+inline constexpr long long kMaxWholeAmount = 999'999'999'999'999;
+
 // The id every unregistered user shares: no one's id, so never the sender of
 // a referral nor accepted by the service.
 inline constexpr std::string_view kPlaceholderUserId = "zorpiid0";

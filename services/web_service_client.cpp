@@ -49,7 +49,7 @@ std::vector<std::string> nonEmptySegments(const std::string& text) {
 std::optional<long long> wholeNumberIn(const engine::Table& value) {
   // Numbers take the bound of a 15-digit numeral text, so that no form of
   // the same amount is read differently (nor wraps round to a negative one).
-  constexpr long long kMaxWhole = 999'999'999'999'999;
+  constexpr long long kMaxWhole = kMaxWholeAmount;
   if (value.is_number_unsigned()) {
     auto n = value.get<unsigned long long>();
     return n <= static_cast<unsigned long long>(kMaxWhole) ? std::optional<long long>(static_cast<long long>(n))
