@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <strings.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <fstream>
@@ -138,6 +139,14 @@ bool HttpHost::start(int port, std::string& error) {
   impl->server.set_write_timeout(std::chrono::milliseconds(kWriteTimeoutMs));
   impl->server.set_payload_max_length(kMaxRequestBodyBytes);
   impl->server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  // The library listens with a queue of 5 connections: a burst of clients
+  // would wait out SYN retries of a second each. The socket is noted here
+  // and given a longer queue once bound.
+  int listening = -1;
+  impl->server.set_socket_options([&listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listening = sock;
+  });
   impl->server.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, res); });
   if (impl->log) {
     impl->server.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
@@ -159,6 +168,7 @@ bool HttpHost::start(int port, std::string& error) {
     impl->port = -1;
     return false;
   }
+  if (listening >= 0) ::listen(listening, kListenBacklog);
   impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
   for (int i = 0; i < 400 && !impl->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   if (!impl->server.is_running()) {

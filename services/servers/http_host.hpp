@@ -54,6 +54,7 @@ class HttpHost {
   using PathForLog = std::function<std::string(std::string_view path)>;
 
   static constexpr int kWorkerThreads = 128;
+  static constexpr int kListenBacklog = 1024;
   static constexpr int kReadTimeoutMs = 1000;
   static constexpr int kWriteTimeoutMs = 5000;
   static constexpr std::size_t kMaxRequestBodyBytes = 64 * 1024;  // both servers only answer GETs

@@ -121,6 +121,22 @@ engine::Table WebService::check(const std::string& user, std::function<void(bool
                                               {"quantity", rewardFor(claim->count, config_.referralPrize)}}}};
 }
 
+bool parsePublicOrigin(std::string_view text, std::string& origin) {
+  std::string_view rest;
+  for (std::string_view scheme : {"https://", "http://"})
+    if (text.substr(0, scheme.size()) == scheme) rest = text.substr(scheme.size());
+  if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+  if (rest.empty()) return false;
+  for (char c : rest) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+              c == ':' || c == '[' || c == ']';
+    if (!ok) return false;
+  }
+  if (!text.empty() && text.back() == '/') text.remove_suffix(1);
+  origin = std::string(text);
+  return true;
+}
+
 long long rewardFor(long long referrals, long long prize) {
   long long total = 0;
   if (referrals <= 0 || prize <= 0) return 0;

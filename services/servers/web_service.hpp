@@ -53,6 +53,11 @@ class WebService {
   HttpHost host_;
 };
 
+// A public origin as given on a command line: "http://" or "https://" and a
+// host (with a port when needed), nothing after it but an optional "/".
+// False when it is not of that form.
+bool parsePublicOrigin(std::string_view text, std::string& origin);
+
 // The magic ink of `referrals` approved referrals at `prize` each, in 64 bits
 // and capped where the app stops reading amounts (kMaxWholeAmount).
 long long rewardFor(long long referrals, long long prize);
