@@ -1,20 +1,18 @@
 // Both servers facing clients that mean harm or cannot keep up, on real
 // sockets: trickling requests, ranges, links out of the media folder; and the
 // web service's bookkeeping under load and failed replies.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <climits>
 #include <set>
 #include <thread>
 
 #include "engine/data/json.hpp"
+#include "engine/testing/trickling_clients.hpp"
 #include "net_support.hpp"
 #include "services/servers/media_server.hpp"
 #include "services/servers/web_service.hpp"
@@ -27,52 +25,6 @@ namespace {
 
 const std::string kSignature = "?Expires=1924991999&Signature=abcDEF-123_x&Key-Pair-Id=K2TEST";
 const std::string kSalt = "qwertzu";
-
-int connectTo(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Clients that send the start of a request and then one byte of a header at
-// a time, each a little before the server would give up on them: each holds
-// one of the server's threads for as long as it goes on.
-class Tricklers {
- public:
-  Tricklers(int port, int count, int everyMs) {
-    for (int i = 0; i < count; ++i) {
-      int fd = connectTo(port);
-      if (fd < 0) continue;
-      sendAll(fd, "GET /zorpicuentos/newID/0 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
-      fds_.push_back(fd);
-    }
-    thread_ = std::thread([this, everyMs] {
-      while (!stop_) {
-        for (int fd : fds_) sendAll(fd, "a");
-        std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
-      }
-    });
-  }
-  ~Tricklers() {
-    stop_ = true;
-    thread_.join();
-    for (int fd : fds_) ::close(fd);
-  }
-  std::size_t connected() const { return fds_.size(); }
-
- private:
-  static void sendAll(int fd, std::string_view s) { (void)::send(fd, s.data(), s.size(), MSG_NOSIGNAL); }
-  std::vector<int> fds_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 class HostileClients : public ::testing::Test {
  protected:
@@ -129,11 +81,11 @@ class HostileClients : public ::testing::Test {
 };
 
 TEST_F(HostileClients, AProbeIsAnsweredBesideSixtyFourTricklingClients) {
-  Tricklers atMedia(media.port(), 64, 400), atWeb(web->port(), 64, 400);
+  engine::TricklingClients atMedia(media.port(), 64, 400), atWeb(web->port(), 64, 400);
   ASSERT_EQ(atMedia.connected(), 64u);
   ASSERT_EQ(atWeb.connected(), 64u);
   // A client that sends half a request and then nothing is let go.
-  int silent = connectTo(web->port());
+  int silent = engine::connectToLoopback(web->port());
   ASSERT_GE(silent, 0);
   ASSERT_GT(::send(silent, "GET /zorpicuentos/newID", 23, MSG_NOSIGNAL), 0);
   const auto silentSince = Clock::now();
