@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/data/json.hpp"
-#include "fuzz_check.hpp"
+#include "fuzz_support.hpp"
 #include "services/json_text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

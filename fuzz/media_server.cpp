@@ -1,16 +1,15 @@
 // The media server's handling of one request, whatever it asks: 403 without
 // the exact signed query, 404 for anything but a flat name of a file that is
 // really in its folder (links out of it included), 200 with that file.
-#include <unistd.h>
+#include "services/servers/media_server.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
 #include "engine/io/file_ops.hpp"
-#include "fuzz_check.hpp"
+#include "fuzz_support.hpp"
 #include "request_text.hpp"
-#include "services/servers/media_server.hpp"
 
 namespace fs = std::filesystem;
 
@@ -19,12 +18,12 @@ namespace {
 const std::string kSignature = "?Expires=1924991999&Signature=fuzz&Key-Pair-Id=KFUZZ";
 
 struct World {
-  fs::path root = fs::temp_directory_path() / ("zc-fuzz-media-" + std::to_string(::getpid()));
+  FuzzScratch scratch{"media"};
+  fs::path root = scratch.root;
   fs::path folder = root / "media";
   std::unique_ptr<zorpi::servers::MediaServer> server;
 
   World() {
-    fs::remove_all(root);
     fs::create_directories(folder / "sub");
     fs::create_directories(root / "outside");
     engine::writeFileAtomic(folder / "0015.tar", "archive", false);
@@ -34,11 +33,8 @@ struct World {
     fs::create_symlink(folder / "0015.tar", folder / "alias.tar");
     fs::create_symlink(root / "outside" / "secret", folder / "secret.tar");
     fs::create_symlink("../outside", folder / "out");
-    server = std::make_unique<zorpi::servers::MediaServer>(zorpi::servers::MediaServerConfig{folder, kSignature, 0, {}});
-  }
-  ~World() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    server =
+        std::make_unique<zorpi::servers::MediaServer>(zorpi::servers::MediaServerConfig{folder, kSignature, 0, {}});
   }
 };
 

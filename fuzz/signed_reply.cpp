@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/data/json.hpp"
-#include "fuzz_check.hpp"
+#include "fuzz_support.hpp"
 #include "services/web_protocol.hpp"
 
 namespace {

@@ -3,41 +3,27 @@
 // archive (by its form, by the rules of its kind, or by a failure injected at
 // some move of the merge) leaves the target byte for byte as it was; and no
 // staging or backup folder is left behind.
-#include <unistd.h>
+#include "engine/archive/tar_extract.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 
-#include "engine/archive/tar_extract.hpp"
 #include "engine/io/file_ops.hpp"
-#include "fuzz_check.hpp"
+#include "fuzz_support.hpp"
 #include "services/archive_rules.hpp"
+#include "tests/support/tree_snapshot.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-  std::map<std::string, std::string> tree;
-  for (auto& e : fs::recursive_directory_iterator(dir)) {
-    std::string rel = e.path().lexically_relative(dir).string();
-    if (e.is_symlink())
-      tree[rel] = "-> " + fs::read_symlink(e.path()).string();
-    else if (e.is_directory())
-      tree[rel + "/"] = "";
-    else
-      tree[rel] = engine::readWholeFile(e.path()).value_or("?");
-  }
-  return tree;
-}
-
 // A documents folder with a story folder, the profile and a file beside
 // them all; the archive is written apart.
 struct World {
-  fs::path root = fs::temp_directory_path() / ("zc-fuzz-tar-" + std::to_string(::getpid()));
+  FuzzScratch scratch{"tar"};
+  fs::path root = scratch.root;
   fs::path docs = root / "docs", story = docs / "img0015", archive = root / "input.tar";
 
   void reset() {
@@ -49,10 +35,6 @@ struct World {
     engine::writeFileAtomic(docs / "profiles", "the profile", false);
     engine::writeFileAtomic(docs / "0015.conf", "a record", false);
     engine::writeFileAtomic(root / "beside" / "secret", "not the app's", false);
-  }
-  ~World() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 };
 
@@ -76,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.failMove = [failAt](int move) { return move == failAt ? std::string("injected") : std::string(); };
   options.limits.maxTotalBytes = 1 << 20;
 
-  auto before = snapshot(world.root);
+  auto before = testsupport::treeSnapshot(world.root);
   engine::TarResult result = engine::extractTar(world.archive, target, options);
-  auto after = snapshot(world.root);
+  auto after = testsupport::treeSnapshot(world.root);
 
   // Nothing beside the documents changes.
   for (const auto& [path, content] : before)
@@ -88,9 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!result.ok) FUZZ_EXPECT(after == before);
   // No work in progress is left anywhere.
   for (const auto& [path, content] : after)
-    FUZZ_EXPECT(!engine::isLeftoverName(fs::path(path.back() == '/' ? path.substr(0, path.size() - 1) : path)
-                                            .filename()
-                                            .string()));
+    FUZZ_EXPECT(!engine::isLeftoverName(
+        fs::path(path.back() == '/' ? path.substr(0, path.size() - 1) : path).filename().string()));
   if (result.ok && kind != 0) {
     // Only what the kind's rules allow landed.
     for (const auto& f : result.files) FUZZ_EXPECT(options.rules.refuse(f, false).empty());

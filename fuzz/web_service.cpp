@@ -2,15 +2,16 @@
 // its base path, 403 unless the last segment signs the rest, and otherwise a
 // signed reply the app would believe. Half the inputs are signed by the
 // target, so that the requests themselves get answered.
+#include "services/servers/web_service.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "engine/data/json.hpp"
-#include "fuzz_check.hpp"
+#include "fuzz_support.hpp"
 #include "request_text.hpp"
-#include "services/servers/web_service.hpp"
 #include "services/web_protocol.hpp"
 
 namespace {
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto ex = exchangeOf(text);
   if (sign) {
     ex.headers.emplace_back("Host", "127.0.0.1:8472");
-    ex.path = zorpi::signAddress(kSalt, "http://127.0.0.1:8472" + ex.path).substr(std::string("http://127.0.0.1:8472").size());
+    ex.path = zorpi::signAddress(kSalt, "http://127.0.0.1:8472" + ex.path)
+                  .substr(std::string("http://127.0.0.1:8472").size());
   }
   zorpi::servers::HttpAnswer a = web.answer(ex);
   FUZZ_EXPECT(a.status == 200 || a.status == 403 || a.status == 404);

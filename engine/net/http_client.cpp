@@ -157,8 +157,8 @@ struct HttpClient::Transfer {
   static size_t onBody(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
     size_t n = size * count;
-    // Counted as the bytes arrive: an answer without a size, or lying about
-    // it, is cut off here.
+    // Counted as the bytes arrive, so that an answer that names no size is
+    // cut off too.
     if (t->request.maxBodyBytes > 0 && t->received + n > t->request.maxBodyBytes) {
       t->tooLarge = true;
       return 0;  // aborts the transfer

@@ -47,20 +47,8 @@ class HostileClients : public ::testing::Test {
     for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + i % 26);
     return s;
   }
-  engine::HttpResponse get(const std::string& url, const engine::HttpHeaders& headers = {}) {
-    engine::HttpClient client;
-    engine::HttpResponse out;
-    bool done = false;
-    engine::HttpRequest request;
-    request.url = url;
-    request.headers = headers;
-    request.timeoutMs = 10000;
-    client.send(request, [&](const engine::HttpResponse& r) {
-      out = r;
-      done = true;
-    });
-    while (!done) client.pump(50);
-    return out;
+  static engine::HttpResponse get(const std::string& url, const engine::HttpHeaders& headers = {}) {
+    return nettest::fetch(url, headers);
   }
   engine::Table call(const std::string& path, const engine::HttpHeaders& headers = {}) {
     auto r = get(signAddress(kSalt, web->baseUrl() + path), headers);
