@@ -49,15 +49,14 @@ std::vector<std::string> nonEmptySegments(const std::string& text) {
 std::optional<long long> wholeNumberIn(const engine::Table& value) {
   // Numbers take the bound of a 15-digit numeral text, so that no form of
   // the same amount is read differently (nor wraps round to a negative one).
-  constexpr long long kMaxWhole = kMaxWholeAmount;
   if (value.is_number_unsigned()) {
     auto n = value.get<unsigned long long>();
-    return n <= static_cast<unsigned long long>(kMaxWhole) ? std::optional<long long>(static_cast<long long>(n))
-                                                           : std::nullopt;
+    return n <= static_cast<unsigned long long>(kMaxWholeAmount) ? std::optional<long long>(static_cast<long long>(n))
+                                                                 : std::nullopt;
   }
   if (value.is_number_integer()) {
     long long n = value.get<long long>();
-    return n >= 0 && n <= kMaxWhole ? std::optional<long long>(n) : std::nullopt;
+    return n >= 0 && n <= kMaxWholeAmount ? std::optional<long long>(n) : std::nullopt;
   }
   if (value.is_number_float()) {
     double d = value.get<double>();
