@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/app_shell.hpp"
-#include "app/launch_options.hpp"
+#include "state/launch_options.hpp"
 
 int main(int argc, char** argv) {
   zorpi::LaunchOptions opts;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/app_shell.hpp"
-#include "app/settings.hpp"
 #include "engine/io/log.hpp"
+#include "state/settings.hpp"
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "services/downloads.hpp"
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
-#include "app/settings.hpp"
 #include "engine/archive/tar_extract.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
@@ -13,7 +10,9 @@
 #include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
-#include "ui/message.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/settings.hpp"
 
 namespace zorpi {
 
@@ -144,6 +143,7 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
     double elapsed = ctx_.rt.clock.ms() - s.downloadStartTime;
     s.estimatedDownloadSpeed = elapsed > 0 ? s.progressBarPercent / elapsed : 0;
   };
+  using Phase = MediaProgress::Phase;
   switch (e.phase) {
     case engine::DownloadPhase::Began:
       s.estimatedDownloadSpeed = 0;
@@ -151,8 +151,12 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
       // Bytes that came with the headers count: the client may report them
       // here and never again.
       if (e.bytesReceived > 0) progress();
+      tell(Phase::Began, localName, path);
       return;
-    case engine::DownloadPhase::Progress: progress(); return;
+    case engine::DownloadPhase::Progress:
+      progress();
+      tell(Phase::Progress, localName, path);
+      return;
     case engine::DownloadPhase::Ended: break;
   }
   filesInFlight_.erase(path);
@@ -160,25 +164,34 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
   if (e.error) {
     engine::logLine("download failed: " + localName + " (" + e.error->message + ")");
     s.downloadResult = "failure";
+    tell(Phase::Failed, localName, path);
     return;
   }
   if (!isSuccess(e.status)) {
     engine::logLine("download failed: " + localName + " (status " + std::to_string(e.status) + ")");
     ctx_.files.remove(localName, BaseDir::Temporary);
     s.downloadResult = "failure";
+    tell(Phase::Failed, localName, path);
     return;
   }
   if (auto slash = path.rfind('/'); slash != std::string::npos)
     ctx_.files.createDirectory(path.substr(0, slash), BaseDir::Documents);
   if (auto moved = ctx_.files.move(localName, BaseDir::Temporary, path, BaseDir::Documents); !moved) {
-    engine::logLine("download not kept: " + localName + " (" + moved.error + ")");
+    engine::logLine("download not kept: " + localName + " (" + moved.error() + ")");
     ctx_.files.remove(localName, BaseDir::Temporary);
     s.downloadResult = "failure";
+    tell(Phase::Failed, localName, path);
     return;
   }
   ctx_.files.excludeFromBackup(ctx_.files.pathFor(path, BaseDir::Documents));
   s.downloadResult = "success";
   if (kind == "audio") recordDownload(storyId, lang);
+  tell(Phase::Succeeded, localName, path);
+}
+
+void MediaDownloads::tell(MediaProgress::Phase phase, const std::string& localName, const std::string& path) {
+  const GlobalState& s = ctx_.state;
+  progress_.notify(MediaProgress{phase, localName, path, s.progressBarPercent, s.estimatedDownloadSpeed});
 }
 
 MediaLookup MediaDownloads::selectImage(const engine::Table& record, const ImageOptions& options) {
@@ -274,15 +287,6 @@ void MediaDownloads::recordDownload(const std::string& storyId, const std::strin
   if (!downloads.is_object()) downloads = engine::Table::object();  // absent, or written as an empty list
   downloads[storyId] = engine::Table{{key, ctx_.rt.clock.wallWhole()}};
   saveTable(ctx_, *profile, kProfilesTable);
-}
-
-MediaDownloads::Notice messageNotice(MessageService& messages) {
-  return [&messages](const std::string& text, double displayMs, double hideMs) {
-    MessageOptions options;
-    options.displayTime = displayMs;
-    options.hideTime = hideMs;
-    messages.zorpiBuildMessage(text, "showAndHide", 0, 0, "", options);
-  };
 }
 
 }  // namespace zorpi

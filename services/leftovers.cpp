@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/app_context.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
 #include "services/archive_rules.hpp"
+#include "state/app_context.hpp"
 
 namespace zorpi {
 

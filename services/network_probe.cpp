@@ -1,10 +1,10 @@
 #include "services/network_probe.hpp"
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
-#include "app/settings.hpp"
 #include "engine/io/log.hpp"
 #include "services/network_timeouts.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/settings.hpp"
 
 namespace zorpi {
 

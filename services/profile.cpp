@@ -2,17 +2,17 @@
 
 #include <initializer_list>
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
 #include "engine/archive/tar_extract.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
-#include "library/zorpi_library.hpp"
 #include "services/archive_rules.hpp"
 #include "services/saved_tables.hpp"
 #include "services/table_ops.hpp"
 #include "services/texts.hpp"
-#include "ui/zorpi_tips.hpp"
+#include "services/zorpi_library.hpp"
+#include "services/zorpi_tips.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
 
 namespace zorpi {
 

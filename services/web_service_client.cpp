@@ -4,9 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
-#include "app/settings.hpp"
 #include "engine/io/log.hpp"
 #include "engine/net/url_log.hpp"
 #include "services/network_timeouts.hpp"
@@ -14,6 +11,9 @@
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
 #include "services/web_protocol.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/settings.hpp"
 
 namespace zorpi {
 

@@ -5,7 +5,7 @@
 
 #include "engine/text/paragraph.hpp"
 #include "engine/widgets/button.hpp"
-#include "services/display_util.hpp"
+#include "ui/display_util.hpp"
 
 namespace zorpi {
 

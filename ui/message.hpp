@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "app/global_state.hpp"
 #include "engine/runtime.hpp"
-#include "services/buttons.hpp"
 #include "services/random_source.hpp"
+#include "state/global_state.hpp"
+#include "ui/buttons.hpp"
 #include "ui/counters.hpp"
 
 namespace zorpi {

@@ -146,7 +146,7 @@ class Merge {
     std::string trouble;
     for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
       if (it->backup.empty()) {
-        if (IoResult r = removeTree(it->path); !r) trouble += "; " + r.error;
+        if (IoResult r = removeTree(it->path); !r) trouble += "; " + r.error();
       } else if (::rename(it->backup.c_str(), it->path.c_str()) != 0) {
         trouble += "; cannot put back " + it->path.string() + ": " + std::strerror(errno);
         keepBackups_ = true;
@@ -178,7 +178,7 @@ class Merge {
       if (errno != EXDEV) return "cannot move into place: " + to.string() + ": " + std::strerror(errno);
       if (!isDir) {
         IoResult r = moveFile(from, to);
-        if (!r) return r.error;
+        if (!r) return r.error();
         done_.push_back({to, {}});
         return {};
       }
@@ -215,7 +215,7 @@ class Merge {
     if (std::string why = nextMove(); !why.empty()) return why;
     if (::rename(from.c_str(), to.c_str()) != 0) {
       if (errno != EXDEV) return "cannot move into place: " + to.string() + ": " + std::strerror(errno);
-      if (IoResult r = moveFile(from, to); !r) return r.error;
+      if (IoResult r = moveFile(from, to); !r) return r.error();
     }
     done_.push_back({to, backup});
     return {};

@@ -389,7 +389,7 @@ void HttpClient::finish(std::unique_ptr<Transfer> t, int curlCode) {
     if (error) {
       t->file->discard();
     } else if (IoResult r = t->file->commit(); !r) {
-      error = HttpError{HttpErrorKind::File, r.error};
+      error = HttpError{HttpErrorKind::File, r.error()};
     }
   }
   if (error)

@@ -9,13 +9,13 @@
 #include <fstream>
 #include <string>
 
-#include "app/settings.hpp"
-#include "app/updates_info.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/io/log.hpp"
 #include "services/servers/media_server.hpp"
 #include "services/servers/updates_publisher.hpp"
 #include "services/servers/web_service.hpp"
+#include "services/updates_info.hpp"
+#include "state/settings.hpp"
 
 namespace {
 
