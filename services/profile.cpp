@@ -5,6 +5,7 @@
 #include "engine/archive/tar_extract.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
+#include "services/archive_rules.hpp"
 #include "services/saved_tables.hpp"
 #include "services/table_ops.hpp"
 #include "services/texts.hpp"
@@ -231,9 +232,8 @@ std::vector<std::string> welcomeStageList(AppContext& ctx) {
 bool unpackShippedCatalogue(AppContext& ctx) {
   auto archive = ctx.files.pathFor(kShippedLibraryArchive, engine::BaseDir::Resource);
   auto target = ctx.files.dir(engine::BaseDir::Documents);
-  engine::Files& files = ctx.files;
   auto result =
-      engine::extractTar(archive, target, [&files](const std::filesystem::path& f) { files.excludeFromBackup(f); });
+      unpackArchive(ctx.files, archive, target, catalogueArchiveRules(libraryFileName(kShippedLibraryVersion)));
   if (!result) engine::logLine("cannot unpack the shipped catalogue: " + result.error);
   return bool(result);
 }

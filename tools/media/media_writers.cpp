@@ -5,9 +5,9 @@
 
 #include "engine/archive/tar_write.hpp"
 #include "engine/io/file_ops.hpp"
+#include "services/archive_rules.hpp"
 #include "tools/assetgen/art.hpp"
 #include "tools/assetgen/encode.hpp"
-#include "tools/media/story_plan.hpp"
 
 namespace media {
 
@@ -21,10 +21,11 @@ std::string writeNarrationFile(const std::filesystem::path& path, const std::vec
 }
 
 std::string writePictureArchive(const std::filesystem::path& path, const std::vector<ArchiveFile>& files) {
+  // The names the app's unpacking takes, by the same rule.
+  const auto refused = zorpi::pictureArchiveRules().refuse;
   std::vector<engine::TarMember> members;
   for (const auto& f : files) {
-    const bool kind = f.name.ends_with(".jpg") || f.name.ends_with(".png") || f.name.ends_with(".srt");
-    if (!isPlainMediaName(f.name) || !kind) return "\"" + f.name + "\" is no picture or subtitle name";
+    if (!refused(f.name, false).empty()) return "\"" + f.name + "\" is no picture or subtitle name";
     members.push_back({f.name, f.bytes, false});
   }
   auto written = engine::writeTar(path, members);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "services/archive_rules.hpp"
 #include "services/downloads.hpp"
 #include "services/story_record.hpp"
 #include "services/table_ops.hpp"
@@ -44,15 +45,6 @@ std::vector<std::string> StoryPlan::archiveNames() const {
   }
   for (const auto& n : narrations) names.push_back(n.subtitleFile);
   return names;
-}
-
-bool isPlainMediaName(const std::string& name) {
-  if (name.empty() || name.size() > 255 || name[0] == '.') return false;
-  for (char c : name)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-          c == '-'))
-      return false;
-  return true;
 }
 
 std::optional<StoryPlan> planStory(const engine::Table& record, const StoryTexts& texts, const CueWidth& width,
@@ -107,7 +99,7 @@ std::optional<StoryPlan> planStory(const engine::Table& record, const StoryTexts
     NarrationPlan nar;
     nar.variant = variant;
     nar.narrationFile = textAt(record, "zorpiLang", variant);
-    if (!isPlainMediaName(nar.narrationFile) || !nar.narrationFile.ends_with(".mp3")) {
+    if (!zorpi::isPlainMediaName(nar.narrationFile) || !nar.narrationFile.ends_with(".mp3")) {
       problems.push_back(where + ": the narration name " + inQuotes(nar.narrationFile) + " is not a plain .mp3 name");
       continue;
     }

@@ -52,10 +52,6 @@ struct StoryPlan {
   std::string archiveName() const { return id + ".tar"; }
 };
 
-// A file name the media server and the device take as it is: letters,
-// digits, ".", "_" and "-", not beginning with a dot.
-bool isPlainMediaName(const std::string& name);
-
 // The media of a story. Each problem names the story, the variant and the
 // page; a story with any problem has no plan.
 std::optional<StoryPlan> planStory(const engine::Table& record, const StoryTexts& texts, const CueWidth& width,
