@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/io/log.hpp"
 #include "engine/text/paragraph.hpp"
 #include "engine/widgets/button.hpp"
 #include "services/display_util.hpp"
@@ -22,6 +23,10 @@ const Color kTextGreen{0, 103 / 255.f, 0, 1};
 const Color kTextGrey{220 / 255.f, 220 / 255.f, 220 / 255.f, 1};
 
 bool isModalStyle(const std::string& style) { return style != "large"; }
+
+bool isKnownStyle(const std::string& style) {
+  return style == "flying" || style == "showAndHide" || style == "confirm" || style == "notEnough" || style == "large";
+}
 
 // Runs `step` on `obj` every `ms` (`iterations` times, 0 for ever); the timer
 // stops itself once the object is gone or removed.
@@ -268,7 +273,10 @@ ObjectPtr MessageService::buildButton(const GroupPtr& msg, const std::string& fi
     if (!m || !be.target) return;
     ObjectPtr self = be.target->shared_from_this();
     const std::string& ph = be.phase;
-    // The question's OK counts every phase but the press phases as its release.
+    // The question's OK counts every phase but the press phases as its release,
+    // as the dialogs have always done: a touch that slides off it, or that the
+    // button reports as "cancelled", still confirms. Cancel and the plain OK
+    // take only a release on themselves.
     bool release = questionOk ? !(ph == "began" || ph == "press" || ph == "moved") : (ph == "ended" || ph == "release");
     if (!release && !questionOk && ph != "began" && ph != "press") return;  // moved, cancelled: nothing
     onRuleTouch(m, self, ph, release, finalStatus);
@@ -281,6 +289,12 @@ GroupPtr MessageService::zorpiBuildMessage(const std::string& text, const std::s
   dropDeadMessage();
   if (state_.messageStatus != "cancel") return nullptr;
   const std::string style = styleIn.empty() ? "flying" : styleIn;
+  // A style with no way to close it would leave a dim layer that takes every
+  // touch for good: it shows nothing and leaves the status alone.
+  if (!isKnownStyle(style)) {
+    engine::logLine("zorpiBuildMessage: unknown style \"" + style + "\"; nothing is shown");
+    return nullptr;
+  }
   Geometry g(state_, rt_.area);
   auto& display = rt_.display;
 
@@ -371,7 +385,8 @@ GroupPtr MessageService::zorpiBuildMessage(const std::string& text, const std::s
     });
     state_.messageStatus = "waiting";
   } else {
-    // "large": no buttons and no status; it stays until its scene removes it.
+    // "large" (the only style left): no buttons and no status; it stays until
+    // its scene removes it.
     (void)frame;
   }
 
