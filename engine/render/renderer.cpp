@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "engine/render/image_file.hpp"
 #include "engine/text/text_engine.hpp"
@@ -204,6 +205,9 @@ Renderer::Renderer(SDL_Renderer* r, Display& d, RendererOptions opts)
     backend_ = info.name ? info.name : "";
     accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) && backend_ != "software";
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string_view(driver) == "offscreen" && backend_.rfind("opengl", 0) == 0)
+    finishFrame_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   installMaskHitTest(display_, masks_);
   syncArea();
@@ -255,6 +259,7 @@ void Renderer::drawStage() {
 void Renderer::renderFrame() {
   drawStage();
   SDL_RenderPresent(core_->renderer);
+  if (finishFrame_) finishFrame_();
 }
 
 bool Renderer::offTarget(const Bounds& b) const {
