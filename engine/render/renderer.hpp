@@ -81,6 +81,10 @@ class Renderer {
 
   SDL_Renderer* sdl() const { return core_->renderer; }
 
+  // The pixels per unit at which a text shown at `scale` pixels per unit has
+  // its glyphs drawn: `scale` in steps of a quarter octave.
+  static double textPixelScale(double scale);
+
  private:
   struct Target {  // where drawing goes: the window or a composite's texture
     SDL_Texture* texture = nullptr;
