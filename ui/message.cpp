@@ -78,7 +78,10 @@ MessageService::MessageService(engine::Runtime& rt, GlobalState& state, ButtonKi
     : rt_(rt), state_(state), buttons_(buttons), counters_(counters), random_(random) {
   // A modal message that goes away with its scene, unclosed, must not keep
   // every later message out for the rest of the run.
-  watchId_ = rt_.frames.add([this](const engine::FrameEvent&) { dropDeadMessage(); });
+  watchId_ = rt_.frames.add([this](const engine::FrameEvent&) {
+    dropDeadMessage();
+    refitDimLayers();
+  });
 }
 
 MessageService::~MessageService() { rt_.frames.remove(watchId_); }
@@ -107,11 +110,35 @@ double MessageService::messageTextSize() const {
   return std::round(state_.fontSizeScale * 26 * std::pow(kDesignHeight / shortSide, 0.1));
 }
 
-ObjectPtr MessageService::buildDimLayer(engine::Group* msg, const std::string& style) {
+void MessageService::coverScreen(engine::DisplayObject& dim) const {
   auto& area = rt_.area;
-  auto dim = rt_.display.newRect(msg, area.screenLeft(), area.screenTop(), 1.5 * area.screenWidth(),
-                                 1.5 * area.screenHeight());
+  dim.x = area.screenLeft();
+  dim.y = area.screenTop();
+  dim.width = 1.5 * area.screenWidth();
+  dim.height = 1.5 * area.screenHeight();
+}
+
+void MessageService::refitDimLayers() {
+  const std::pair<int, int> size{rt_.area.pixelWidth, rt_.area.pixelHeight};
+  if (size == fittedSize_) return;
+  fittedSize_ = size;
+  std::erase_if(dims_, [this](const std::weak_ptr<engine::DisplayObject>& weak) {
+    auto dim = weak.lock();
+    if (!dim || dim->isRemoved()) return true;
+    coverScreen(*dim);
+    return false;
+  });
+}
+
+ObjectPtr MessageService::buildDimLayer(engine::Group* msg, const std::string& style) {
+  auto dim = rt_.display.newRect(msg, 0, 0, 0, 0);
   dim->anchorX = dim->anchorY = 0;
+  // It covers the visible screen, and again whenever the window changes size:
+  // a layer left at the old size would dim one letterbox bar and not the other.
+  coverScreen(*dim);
+  fittedSize_ = {rt_.area.pixelWidth, rt_.area.pixelHeight};
+  std::erase_if(dims_, [](const std::weak_ptr<engine::DisplayObject>& d) { return d.expired(); });
+  dims_.push_back(dim);
   if (style == "large") {
     dim->alpha = 0;  // touches reach the scene below
     return dim;
