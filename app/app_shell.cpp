@@ -10,6 +10,7 @@
 #include "app/scenes.hpp"
 #include "app/settings.hpp"
 #include "engine/io/files.hpp"
+#include "engine/io/log.hpp"
 #include "services/network.hpp"
 #include "services/random_source.hpp"
 #include "services/ui_services.hpp"
@@ -50,6 +51,8 @@ bool AppShell::start(std::string& error, int& status) {
   rt_ = std::make_unique<engine::Runtime>(ro);
   fillAppSettings(rt_->settings);
   for (auto& [k, v] : opts_.settings) rt_->settings.set(k, v);
+  const std::string verbose = rt_->settings.get("verbose");
+  engine::setLogVerbose(opts_.verbose || verbose == "true" || verbose == "1" || verbose == "yes");
   int pw = rt_->settings.getInt("pixelWidth", 1170), ph = rt_->settings.getInt("pixelHeight", 827);
 
   state_ = std::make_unique<GlobalState>();
@@ -149,9 +152,21 @@ bool AppShell::limitReached() const {
   return false;
 }
 
+void AppShell::logSceneChanges() {
+  const auto& requests = rt_->scenes.requests();
+  for (; sceneChangesLogged_ < requests.size(); ++sceneChangesLogged_) {
+    const auto& r = requests[sceneChangesLogged_];
+    if (r.done)
+      engine::logLine("scene: " + r.name);
+    else
+      engine::logLine("scene: " + r.name + " is not built yet; staying on " + rt_->scenes.currentName());
+  }
+}
+
 int AppShell::run() {
   while (!rt_->exitRequested() && !limitReached()) {
     rt_->frame();
+    logSceneChanges();
     takeDueScreenshots();
   }
   for (auto& e : script_.errors()) std::fprintf(stderr, "%s\n", e.c_str());
