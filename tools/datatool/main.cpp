@@ -5,7 +5,11 @@
 //   zorpidata stamp TABLE.json OUTPUT       wraps a JSON table as a stamped saved table
 //   zorpidata verify FILE...                checks each file's stamp (exit 1 when one fails)
 //   zorpidata catalogue --records DIR --out ARCHIVE [--plain-covers]
+//   zorpidata untar ARCHIVE DIR             unpacks a tar the way the app does (contained)
+//   zorpidata fetch URL FILE                downloads the way the app does (HTTP client, atomic)
 //
+// untar and fetch run the app's own archive and network code as a command,
+// so that it can be timed beside GNU tar and curl, start-up included.
 // The key is the app's stampKey; the environment variable ZC_STAMP_KEY
 // replaces it. It is never printed.
 #include <cstdio>
@@ -16,9 +20,11 @@
 
 #include "app/catalogue_archive.hpp"
 #include "app/settings.hpp"
+#include "engine/archive/tar_extract.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/data/json.hpp"
 #include "engine/io/file_ops.hpp"
+#include "engine/net/http_client.hpp"
 #include "library/zorpi_library.hpp"
 #include "services/saved_tables.hpp"
 #include "tools/assetgen/art.hpp"
@@ -37,7 +43,9 @@ int usage() {
   std::fputs(
       "usage: zorpidata stamp TABLE.json OUTPUT\n"
       "       zorpidata verify FILE...\n"
-      "       zorpidata catalogue --records DIR --out ARCHIVE [--version V] [--plain-covers]\n",
+      "       zorpidata catalogue --records DIR --out ARCHIVE [--version V] [--plain-covers]\n"
+      "       zorpidata untar ARCHIVE DIR\n"
+      "       zorpidata fetch URL FILE\n",
       stderr);
   return 2;
 }
@@ -91,6 +99,28 @@ int catalogue(const std::string& records, const std::string& out, const std::str
   return 0;
 }
 
+int untar(const std::string& archive, const std::string& dir) {
+  std::filesystem::create_directories(dir);
+  auto result = engine::extractTar(archive, dir);
+  if (!result) return std::fprintf(stderr, "zorpidata: %s\n", result.error.c_str()), 1;
+  return 0;
+}
+
+int fetch(const std::string& url, const std::string& file) {
+  engine::HttpClient http;
+  bool ended = false, ok = false;
+  engine::HttpRequest request;
+  request.url = url;
+  http.download(request, file, [&](const engine::DownloadEvent& e) {
+    if (e.phase != engine::DownloadPhase::Ended) return;
+    ended = true;
+    ok = !e.error && e.status >= 200 && e.status < 300;
+    if (e.error) std::fprintf(stderr, "zorpidata: %s\n", e.error->message.c_str());
+  });
+  while (!ended) http.pump(100);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +128,8 @@ int main(int argc, char** argv) {
   if (args.empty()) return usage();
   if (args[0] == "stamp" && args.size() == 3) return stamp(args[1], args[2]);
   if (args[0] == "verify" && args.size() >= 2) return verify({args.begin() + 1, args.end()});
+  if (args[0] == "untar" && args.size() == 3) return untar(args[1], args[2]);
+  if (args[0] == "fetch" && args.size() == 3) return fetch(args[1], args[2]);
   if (args[0] == "catalogue") {
     std::string records, out, version = zorpi::kShippedLibraryVersion;
     bool plain = false;
