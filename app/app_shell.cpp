@@ -9,6 +9,7 @@
 #include "app/platform_services.hpp"
 #include "app/scenes.hpp"
 #include "app/settings.hpp"
+#include "engine/device/process_memory.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
 #include "services/network.hpp"
@@ -60,6 +61,13 @@ bool AppShell::start(std::string& error, int& status) {
   ctx_ = std::unique_ptr<AppContext>(
       new AppContext{*rt_, opts_, opts_.dataDir, opts_.tempDir, opts_.resourceDir, *state_, *files_});
   rt_->dumpSections.emplace_back("globalState", [st = state_.get()] { return st->toJson(); });
+  // What the run has held in memory, for long headless runs to be checked by.
+  rt_->dumpSections.emplace_back("memory", [rt = rt_.get()] {
+    const engine::ProcessMemory m = engine::processMemory();
+    return nlohmann::ordered_json{{"residentKB", m.residentKB},
+                                  {"peakKB", m.peakKB},
+                                  {"textureKB", (rt->textureMemory ? rt->textureMemory() : 0) / 1024}};
+  });
   alerts_ = std::make_unique<engine::NativeAlerts>(*rt_);
   ctx_->alerts = alerts_.get();
   rt_->dumpSections.emplace_back("nativeAlerts", [a = alerts_.get()] { return a->dump(); });

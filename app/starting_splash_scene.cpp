@@ -7,6 +7,7 @@
 #include "app/app_context.hpp"
 #include "app/global_state.hpp"
 #include "app/startup_scenes.hpp"
+#include "engine/device/process_memory.hpp"
 #include "engine/io/log.hpp"
 #include "services/texts.hpp"
 
@@ -62,15 +63,6 @@ void StartingSplashScene::exit(engine::SceneEvent&) {
 
 namespace {
 
-long residentKilobytes() {
-  long pages = 0, resident = 0;
-  FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-  std::fclose(f);
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 void logTopLevel(const char* where, const engine::Group& group) {
   engine::logDetail(std::string(where) + ": " + std::to_string(group.numChildren()) + " top-level objects");
   int index = 1;
@@ -92,7 +84,7 @@ void registerMemoryLog(AppContext& ctx) {
     if (!engine::logVerbose()) return;  // detail: only a verbose run shows it
     if (std::uniform_real_distribution<double>(0, 1)(*gen) >= 0.01) return;
     size_t textures = ctx.rt.textureMemory ? ctx.rt.textureMemory() : 0;
-    engine::logDetail("memory: " + std::to_string(residentKilobytes()) + " KB resident, " +
+    engine::logDetail("memory: " + std::to_string(engine::processMemory().residentKB) + " KB resident, " +
                       std::to_string(textures / 1024) + " KB of textures");
     logTopLevel("stage", *ctx.rt.display.stage().root);
     if (auto* scene = ctx.rt.scenes.current(); scene && scene->view) logTopLevel("scene view", *scene->view);

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,8 +67,7 @@ inline void addTarFile(archive* a, const std::string& name, const std::string& d
 
 // Runs a program found on the PATH and waits for it: its exit status, or -1
 // when it could not start or did not exit.
-// With `peakKilobytes`, the child's peak resident memory.
-inline int run(std::vector<std::string> args, long* peakKilobytes = nullptr) {
+inline int run(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -81,9 +79,7 @@ inline int run(std::vector<std::string> args, long* peakKilobytes = nullptr) {
   const int spawned = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&quiet);
   if (spawned != 0) return -1;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
-  if (peakKilobytes) *peakKilobytes = usage.ru_maxrss;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
 

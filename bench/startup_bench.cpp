@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -155,19 +157,24 @@ BENCHMARK(BM_LaunchToFirstFrameVsBareSdl)->UseManualTime()->Unit(benchmark::kMil
 
 // Peak memory of headless runs of the message gallery on the accelerated
 // renderer, 10 s and 240 s of app time: a run that draws for minutes must
-// stay within 1.2 times the short one. (The long run takes some 15 s.)
+// stay within 1.2 times the short one. Each run reports its own peak in its
+// state dump (a child's own figure: what the system counts for a spawned
+// child also holds its parent's memory at the spawn). The long run takes
+// some 15 s.
 void BM_HeadlessGalleryPeakMemory(benchmark::State& state) {
   double shortMB = 0, longMB = 0;
   for (auto _ : state) {
     for (auto [seconds, out] : {std::pair{"10", &shortMB}, std::pair{"240", &longMB}}) {
       FreshDirs dirs;
-      long kb = 0;
+      const std::string dump = (dirs.path() / "state.json").string();
       if (benchsupport::run({ZC_BINARY, "--headless", "--data-dir", (dirs.path() / "docs").string(), "--temp-dir",
                              (dirs.path() / "tmp").string(), "--set", "probeUrl=http://127.0.0.1:1/probe", "--set",
-                             "firstScene=messageGallery", "--seconds", seconds},
-                            &kb) != 0)
+                             "firstScene=messageGallery", "--seconds", seconds, "--dump-state", dump}) != 0)
         return state.SkipWithError("the gallery run failed");
-      *out = kb / 1024.0;
+      std::ifstream in(dump);
+      auto j = nlohmann::ordered_json::parse(in, nullptr, false);
+      if (j.is_discarded() || !j["memory"]["peakKB"].is_number()) return state.SkipWithError("no memory in the dump");
+      *out = j["memory"]["peakKB"].get<double>() / 1024.0;
     }
   }
   state.counters["peak10sMB"] = shortMB;
