@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cmath>
 #include <random>
 #include <sstream>

@@ -135,8 +135,8 @@ ObjectPtr MessageService::buildDimLayer(engine::Group* msg, const std::string& s
   dim->anchorX = dim->anchorY = 0;
   // It covers the visible screen, and again whenever the window changes size:
   // a layer left at the old size would dim one letterbox bar and not the other.
+  refitDimLayers();  // the others first, should the window have changed this frame
   coverScreen(*dim);
-  fittedSize_ = {rt_.area.pixelWidth, rt_.area.pixelHeight};
   std::erase_if(dims_, [](const std::weak_ptr<engine::DisplayObject>& d) { return d.expired(); });
   dims_.push_back(dim);
   if (style == "large") {
