@@ -5,16 +5,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/global_state.hpp"
-#include "app/platform_services.hpp"
+#include "app/scene_word.hpp"
 #include "app/scenes.hpp"
-#include "app/settings.hpp"
 #include "engine/device/process_memory.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
 #include "services/network.hpp"
 #include "services/random_source.hpp"
-#include "services/ui_services.hpp"
+#include "state/global_state.hpp"
+#include "state/platform_services.hpp"
+#include "state/settings.hpp"
+#include "ui/ui_services.hpp"
 
 #ifndef ZC_DEFAULT_RESOURCE_DIR
 #define ZC_DEFAULT_RESOURCE_DIR "resources"
@@ -25,7 +26,11 @@ namespace zorpi {
 namespace fs = std::filesystem;
 
 AppShell::AppShell(LaunchOptions opts) : opts_(std::move(opts)) {}
-AppShell::~AppShell() { renderer_.reset(); }
+AppShell::~AppShell() {
+  // The scenes go first, while everything their scopes reach still stands.
+  if (rt_) rt_->scenes.shutdown();
+  renderer_.reset();
+}
 
 bool AppShell::start(std::string& error, int& status) {
   applyDefaultDirectories(opts_);
@@ -68,6 +73,11 @@ bool AppShell::start(std::string& error, int& status) {
                                   {"peakKB", m.peakKB},
                                   {"textureKB", (rt->textureMemory ? rt->textureMemory() : 0) / 1024}};
   });
+  rt_->dumpSections.emplace_back("screens", [ctx = ctx_.get()] {
+    nlohmann::ordered_json screens = nlohmann::ordered_json::object();
+    for (auto& [name, section] : ctx->screenDumps) screens[name] = section();
+    return screens;
+  });
   alerts_ = std::make_unique<engine::NativeAlerts>(*rt_);
   ctx_->alerts = alerts_.get();
   rt_->dumpSections.emplace_back("nativeAlerts", [a = alerts_.get()] { return a->dump(); });
@@ -90,6 +100,7 @@ bool AppShell::start(std::string& error, int& status) {
     net->webService.processUrlScheme(args[0]);
     return true;
   });
+  installSceneWord(script_, *ctx_);
   rt_->display.setPathResolver(
       [ctx = ctx_.get()](const std::string& f, engine::BaseDir d) { return ctx->pathFor(f, d); });
 
@@ -128,6 +139,7 @@ bool AppShell::start(std::string& error, int& status) {
   platform_ = std::make_unique<PlatformServices>(*rt_, opts_.dataDir, opts_.headless);
   ctx_->platform = platform_.get();
   platform_->attach(*rt_, window_, script_, alerts_.get());
+  rt_->scenes.wire(http_.get(), &platform_->audio);
   random_ = std::make_unique<RandomSource>();
   ctx_->random = random_.get();
   ui_ = std::make_unique<UiServices>(*ctx_, *random_, uiPlatformOf(*ctx_));

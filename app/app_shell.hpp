@@ -2,8 +2,6 @@
 #include <memory>
 #include <string>
 
-#include "app/app_context.hpp"
-#include "app/launch_options.hpp"
 #include "engine/native/alerts.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/platform/script.hpp"
@@ -11,6 +9,8 @@
 #include "engine/render/renderer.hpp"
 #include "engine/runtime.hpp"
 #include "engine/text/text_engine.hpp"
+#include "state/app_context.hpp"
+#include "state/launch_options.hpp"
 
 namespace zorpi {
 

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
-#include "app/settings.hpp"
-#include "app/updates_info.hpp"
 #include "engine/device/device_info.hpp"
 #include "engine/io/file_ops.hpp"
 #include "engine/io/log.hpp"
 #include "engine/native/alerts.hpp"
-#include "library/zorpi_library.hpp"
 #include "services/saved_tables.hpp"
 #include "services/story_record.hpp"
 #include "services/table_ops.hpp"
+#include "services/updates_info.hpp"
+#include "services/zorpi_library.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/settings.hpp"
 
 #ifndef ZC_SOURCE_DIR
 #define ZC_SOURCE_DIR "."

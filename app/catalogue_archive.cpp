@@ -11,8 +11,8 @@
 
 #include "app/authoring.hpp"
 #include "engine/io/file_ops.hpp"
-#include "library/zorpi_library.hpp"
 #include "services/saved_tables.hpp"
+#include "services/zorpi_library.hpp"
 
 namespace zorpi {
 
@@ -57,7 +57,7 @@ bool writeTar(const std::string& target, const std::vector<Entry>& entries, std:
   }
   auto moved = engine::moveFile(partial, target);
   if (!moved) {
-    error = moved.error;
+    error = moved.error();
     return false;
   }
   return true;

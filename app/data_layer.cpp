@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/app_context.hpp"
 #include "app/authoring.hpp"
-#include "app/global_state.hpp"
-#include "app/settings.hpp"
 #include "engine/io/log.hpp"
 #include "services/texts.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/settings.hpp"
 
 namespace zorpi {
 

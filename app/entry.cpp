@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_context.hpp"
 #include "app/data_layer.hpp"
-#include "app/global_state.hpp"
-#include "app/platform_services.hpp"
 #include "services/network.hpp"
 #include "services/random_source.hpp"
 #include "services/ui_platform.hpp"
-#include "services/ui_services.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/platform_services.hpp"
+#include "ui/ui_services.hpp"
 
 namespace zorpi {
 
@@ -18,6 +18,15 @@ uint64_t launchSeed(int64_t wallSeconds, double msSinceLaunch) {
   // At least one millisecond, so that a launch at 0 ms still varies with the clock.
   double product = static_cast<double>(wallSeconds) * std::max(1.0, std::floor(msSinceLaunch));
   return static_cast<uint64_t>(std::fmod(product, 18446744073709551616.0));
+}
+
+MediaDownloads::Notice messageNotice(MessageService& messages) {
+  return [&messages](const std::string& text, double displayMs, double hideMs) {
+    MessageOptions options;
+    options.displayTime = displayMs;
+    options.hideTime = hideMs;
+    messages.zorpiBuildMessage(text, "showAndHide", 0, 0, "", options);
+  };
 }
 
 namespace {
@@ -43,35 +52,36 @@ void holdLaunchLink(AppContext& ctx) {
 
 bool runEntryModule(AppContext& ctx) {
   GlobalState& s = ctx.state;
-  // 1. Version and launch time (the launch time with the data steps below).
+  // The data version; the launch time comes with the start values below.
   s.currentVersionId = "002";
-  // 2. The screen stays awake during start-up; no status bar.
+  // The screen stays awake during start-up; no status bar.
   if (ctx.platform) {
     ctx.platform->systemUi.setIdleTimer(false);
     ctx.platform->systemUi.setStatusBar("hidden");
   }
-  // 3. The shared modules are built by the app shell before this runs.
-  // 4-5. The probe reports from the first frame on, for the whole run.
+  // The shared modules are built by the app shell before this runs. The
+  // connection stays unknown until the probe, which reports from the first
+  // frame on, for the whole run.
   s.networkConnected.reset();
   if (ctx.network) ctx.network->probe.registerListener();
-  // 7. Seed from the clocks, then throw the first two draws away.
+  // Seed from the clocks, then throw the first two draws away.
   if (ctx.random) {
     ctx.random->seed(launchSeed(ctx.rt.clock.wallWhole(), ctx.rt.clock.ms()));
     ctx.random->uniform();
     ctx.random->uniform();
   }
-  // 8, 10, 12, 13. Start values, language, the authoring switch.
+  // The start values, the language and the authoring switch, which may end the run here.
   if (startDataLayer(ctx)) return true;
-  // 9. Android hides its system bars.
+  // Android hides its system bars.
   if (ctx.platform && platformName(ctx) == "Android") ctx.platform->systemUi.setSystemUiVisibility("immersive");
-  // 15. The layout unit of every screen.
+  // The layout unit of every screen.
   s.w = ctx.rt.area.contentWidth;
   s.h = ctx.rt.area.contentHeight;
   // The offline notice of media lookups is a mascot message.
   if (ctx.network && ctx.ui) ctx.network->downloads.setOfflineNotice(messageNotice(ctx.ui->messages));
-  // 16. A launch link is held until the start has settled.
+  // A launch link is held until the start has settled.
   holdLaunchLink(ctx);
-  // 17. Links that open the running app arrive through the shell ("open").
+  // Links that open the running app arrive through the shell ("open").
   return false;
 }
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "app/authoring.hpp"
-#include "app/launch_options.hpp"
-#include "app/settings.hpp"
+#include "app/gallery/message_gallery_scene.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/device/device_info.hpp"
 #include "services/story_record.hpp"
-#include "ui/message_gallery.hpp"
+#include "state/launch_options.hpp"
+#include "state/settings.hpp"
 
 namespace zorpi {
 
 namespace {
 
-// The app's own defaults (app/settings.cpp), secrets hidden.
+// The app's own defaults (state/settings.cpp), secrets hidden.
 std::string appDefault(const engine::Settings& defaults, const std::string& name) {
   if (isSecretSetting(name)) return "(secret)";
   return defaults.get(name);

@@ -3,7 +3,7 @@
 
 #include "app/app_shell.hpp"
 #include "app/help_text.hpp"
-#include "app/launch_options.hpp"
+#include "state/launch_options.hpp"
 
 int main(int argc, char** argv) {
   zorpi::LaunchOptions opts;

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
-#include "app/settings.hpp"
 #include "bench/bench_support.hpp"
 #include "engine/data/json.hpp"
 #include "engine/io/files.hpp"
 #include "engine/runtime.hpp"
 #include "services/profile.hpp"
 #include "services/saved_tables.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/settings.hpp"
 
 namespace {
 

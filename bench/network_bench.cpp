@@ -8,9 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
-#include "app/settings.hpp"
 #include "bench/bench_support.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
@@ -19,6 +16,9 @@
 #include "services/network.hpp"
 #include "services/saved_tables.hpp"
 #include "services/servers/media_server.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/settings.hpp"
 
 namespace {
 namespace fs = std::filesystem;

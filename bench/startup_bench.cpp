@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/app_shell.hpp"
-#include "app/settings.hpp"
 #include "bench/bench_support.hpp"
 #include "engine/io/log.hpp"
+#include "state/settings.hpp"
 
 namespace {
 

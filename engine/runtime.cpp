@@ -22,7 +22,7 @@ Runtime::Runtime(RuntimeOptions opts)
       display(area),
       input(*display.stage().root, errors),
       frames(errors),
-      scenes(display, tweens, input, errors) {
+      scenes(display, input, errors, ScopeServices{&timers, &tweens, &manager, &frames, &input}) {
   area.setWindowSize(opts.pixelWidth, opts.pixelHeight);
 }
 
@@ -107,7 +107,7 @@ nlohmann::ordered_json Runtime::dumpState() const {
   j["scene"] = scenes.currentName();
   auto& req = j["sceneRequests"] = nlohmann::ordered_json::array();
   for (auto& r : scenes.requests())
-    req.push_back({{"name", r.name}, {"effect", r.effect}, {"time", r.time}, {"done", r.done}});
+    req.push_back({{"name", r.name}, {"effect", r.effect}, {"time", r.time}, {"params", r.params}, {"done", r.done}});
   j["errors"] = errors.errorCount();
   for (auto& [name, fn] : dumpSections) j[name] = fn();
   j["display"] = dumpTree(*display.stage().root);

@@ -12,6 +12,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev
   libsqlite3-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
   fonts-dejavu-core fonts-comic-neue
   libegl-mesa0 libgl1-mesa-dri
 )

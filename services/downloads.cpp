@@ -1,16 +1,18 @@
 #include "services/downloads.hpp"
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
-#include "app/settings.hpp"
 #include "engine/archive/tar_extract.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
+#include "engine/net/url_encode.hpp"
 #include "engine/net/url_log.hpp"
+#include "services/archive_rules.hpp"
+#include "services/network_timeouts.hpp"
 #include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
-#include "ui/message.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/settings.hpp"
 
 namespace zorpi {
 
@@ -62,7 +64,10 @@ MediaDownloads::~MediaDownloads() {
 }
 
 std::string MediaDownloads::mediaAddress(const std::string& remoteName) const {
-  return ctx_.rt.settings.get(setting::kMediaServerUrl) + remoteName + ctx_.rt.settings.get(setting::kUrlSignature);
+  // Names may come from the updates-info record (a catalogue version is any
+  // text): encoded, they stay one name on the server.
+  return ctx_.rt.settings.get(setting::kMediaServerUrl) + engine::percentEncoded(remoteName) +
+         ctx_.rt.settings.get(setting::kUrlSignature);
 }
 
 MediaLookup MediaDownloads::goOffline(const std::string& path) {
@@ -121,6 +126,7 @@ void MediaDownloads::fetchFile(const std::string& localName, const std::string& 
   engine::HttpRequest request;
   request.url = mediaAddress(remoteMediaName(localName, kind));
   request.timeoutMs = kFileTimeoutMs;
+  request.maxBodyBytes = kind == "audio" ? limits::kNarrationBytes : limits::kCatalogueArchiveBytes;
   auto target = ctx_.files.pathFor(localName, BaseDir::Temporary);
   filesInFlight_[path] = http_.download(std::move(request), target,
                                         [this, localName, path, kind, storyId, lang](const engine::DownloadEvent& e) {
@@ -137,6 +143,7 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
     double elapsed = ctx_.rt.clock.ms() - s.downloadStartTime;
     s.estimatedDownloadSpeed = elapsed > 0 ? s.progressBarPercent / elapsed : 0;
   };
+  using Phase = MediaProgress::Phase;
   switch (e.phase) {
     case engine::DownloadPhase::Began:
       s.estimatedDownloadSpeed = 0;
@@ -144,8 +151,12 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
       // Bytes that came with the headers count: the client may report them
       // here and never again.
       if (e.bytesReceived > 0) progress();
+      tell(Phase::Began, localName, path);
       return;
-    case engine::DownloadPhase::Progress: progress(); return;
+    case engine::DownloadPhase::Progress:
+      progress();
+      tell(Phase::Progress, localName, path);
+      return;
     case engine::DownloadPhase::Ended: break;
   }
   filesInFlight_.erase(path);
@@ -153,25 +164,34 @@ void MediaDownloads::onFileEvent(const engine::DownloadEvent& e, const std::stri
   if (e.error) {
     engine::logLine("download failed: " + localName + " (" + e.error->message + ")");
     s.downloadResult = "failure";
+    tell(Phase::Failed, localName, path);
     return;
   }
   if (!isSuccess(e.status)) {
     engine::logLine("download failed: " + localName + " (status " + std::to_string(e.status) + ")");
     ctx_.files.remove(localName, BaseDir::Temporary);
     s.downloadResult = "failure";
+    tell(Phase::Failed, localName, path);
     return;
   }
   if (auto slash = path.rfind('/'); slash != std::string::npos)
     ctx_.files.createDirectory(path.substr(0, slash), BaseDir::Documents);
   if (auto moved = ctx_.files.move(localName, BaseDir::Temporary, path, BaseDir::Documents); !moved) {
-    engine::logLine("download not kept: " + localName + " (" + moved.error + ")");
+    engine::logLine("download not kept: " + localName + " (" + moved.error() + ")");
     ctx_.files.remove(localName, BaseDir::Temporary);
     s.downloadResult = "failure";
+    tell(Phase::Failed, localName, path);
     return;
   }
   ctx_.files.excludeFromBackup(ctx_.files.pathFor(path, BaseDir::Documents));
   s.downloadResult = "success";
   if (kind == "audio") recordDownload(storyId, lang);
+  tell(Phase::Succeeded, localName, path);
+}
+
+void MediaDownloads::tell(MediaProgress::Phase phase, const std::string& localName, const std::string& path) {
+  const GlobalState& s = ctx_.state;
+  progress_.notify(MediaProgress{phase, localName, path, s.progressBarPercent, s.estimatedDownloadSpeed});
 }
 
 MediaLookup MediaDownloads::selectImage(const engine::Table& record, const ImageOptions& options) {
@@ -215,6 +235,9 @@ void MediaDownloads::fetchArchive(const std::string& storyId) {
   ctx_.state.isDownloadingBundle = true;
   engine::HttpRequest request;
   request.url = mediaAddress(archive);
+  request.maxBodyBytes = limits::kPictureArchiveBytes;
+  request.floorBytesPerSecond = timeouts::kPictureArchiveFloorBytesPerSecond;
+  request.stallTimeoutMs = timeouts::kPictureArchiveFloorWindowMs;
   archivesInFlight_[storyId] = http_.download(std::move(request), ctx_.files.pathFor(archive, BaseDir::Temporary),
                                               [this, storyId](const engine::DownloadEvent& e) {
                                                 if (e.phase == engine::DownloadPhase::Ended) onArchiveDone(e, storyId);
@@ -237,9 +260,8 @@ void MediaDownloads::onArchiveDone(const engine::DownloadEvent& e, const std::st
   if (!isSuccess(e.status)) return fail("status " + std::to_string(e.status));
 
   const std::string folder = "img" + storyId;
-  auto result = engine::extractTar(ctx_.files.pathFor(archive, BaseDir::Temporary),
-                                   ctx_.files.pathFor(folder, BaseDir::Documents),
-                                   [this](const std::filesystem::path& file) { ctx_.files.excludeFromBackup(file); });
+  auto result = unpackArchive(ctx_.files, ctx_.files.pathFor(archive, BaseDir::Temporary),
+                              ctx_.files.pathFor(folder, BaseDir::Documents), pictureArchiveRules());
   if (!result) return fail(result.error);
   s.bundleDownloadSuccessful = true;
   scheduleArchiveCleanup(archive, kArchiveCleanupMs, true);
@@ -265,15 +287,6 @@ void MediaDownloads::recordDownload(const std::string& storyId, const std::strin
   if (!downloads.is_object()) downloads = engine::Table::object();  // absent, or written as an empty list
   downloads[storyId] = engine::Table{{key, ctx_.rt.clock.wallWhole()}};
   saveTable(ctx_, *profile, kProfilesTable);
-}
-
-MediaDownloads::Notice messageNotice(MessageService& messages) {
-  return [&messages](const std::string& text, double displayMs, double hideMs) {
-    MessageOptions options;
-    options.displayTime = displayMs;
-    options.hideTime = hideMs;
-    messages.zorpiBuildMessage(text, "showAndHide", 0, 0, "", options);
-  };
 }
 
 }  // namespace zorpi

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/base_dir.hpp"
+#include "engine/core/listeners.hpp"
 #include "engine/core/timers.hpp"
 #include "engine/data/json.hpp"
 #include "engine/net/http_client.hpp"
@@ -13,7 +14,6 @@
 namespace zorpi {
 
 struct AppContext;
-class MessageService;
 
 // The answer of a media lookup: "true" when the caller may go on with the
 // path (the file is there, or the app goes on offline without it), or
@@ -29,6 +29,18 @@ struct ImageOptions {
   std::optional<int> sceneID;       // page from 1; the app-wide sceneId when absent
   std::optional<std::string> lang;  // variant; zorpiLang when absent
   std::string type;                 // "check" forbids a download
+};
+
+// One step of a narration or catalogue-archive download, told to the
+// listeners of MediaDownloads::progress() as it happens (the app-wide
+// progress values are set first, so pollers and listeners agree).
+struct MediaProgress {
+  enum class Phase { Began, Progress, Succeeded, Failed };
+  Phase phase = Phase::Began;
+  std::string file;         // the local name of the file
+  std::string path;         // where it is kept, relative to the documents directory
+  double percent = 0;       // of the expected size (progressBarPercent)
+  double percentPerMs = 0;  // measured speed (estimatedDownloadSpeed)
 };
 
 // The media server's name of a file: for a narration ("audio") every "_"
@@ -67,8 +79,13 @@ class MediaDownloads {
   using Notice = std::function<void(const std::string& text, double displayMs, double hideMs)>;
   void setOfflineNotice(Notice notice) { notice_ = std::move(notice); }
 
-  // The media server's address of a remote name, with the signed access query.
+  // The media server's address of a remote name (percent-encoded), with the
+  // signed access query.
   std::string mediaAddress(const std::string& remoteName) const;
+
+  // Listeners of the narration and catalogue-archive downloads; a scene
+  // subscribes through its scope (SceneScope::listen) rather than polling.
+  engine::Listeners<MediaProgress>& progress() { return progress_; }
 
   bool isFetching(const std::string& path) const { return filesInFlight_.count(path) > 0; }
   bool isFetchingArchive(const std::string& storyId) const { return archivesInFlight_.count(storyId) > 0; }
@@ -83,6 +100,7 @@ class MediaDownloads {
   void onArchiveDone(const engine::DownloadEvent& e, const std::string& storyId);
   void scheduleArchiveCleanup(const std::string& archiveName, double delayMs, bool retry);
   void recordDownload(const std::string& storyId, const std::string& key);
+  void tell(MediaProgress::Phase phase, const std::string& localName, const std::string& path);
 
   AppContext& ctx_;
   engine::HttpClient& http_;
@@ -90,9 +108,7 @@ class MediaDownloads {
   std::map<std::string, engine::RequestId> filesInFlight_;     // by documents path
   std::map<std::string, engine::RequestId> archivesInFlight_;  // by story id
   std::vector<engine::TimerHandle> cleanups_;
+  engine::Listeners<MediaProgress> progress_;
 };
-
-// The offline notice as a "showAndHide" mascot message of `messages`.
-MediaDownloads::Notice messageNotice(MessageService& messages);
 
 }  // namespace zorpi

@@ -2,16 +2,17 @@
 
 #include <initializer_list>
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
 #include "engine/archive/tar_extract.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
-#include "library/zorpi_library.hpp"
+#include "services/archive_rules.hpp"
 #include "services/saved_tables.hpp"
 #include "services/table_ops.hpp"
 #include "services/texts.hpp"
-#include "ui/zorpi_tips.hpp"
+#include "services/zorpi_library.hpp"
+#include "services/zorpi_tips.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
 
 namespace zorpi {
 
@@ -238,9 +239,8 @@ std::vector<std::string> welcomeStageList(AppContext& ctx) {
 bool unpackShippedCatalogue(AppContext& ctx) {
   auto archive = ctx.files.pathFor(kShippedLibraryArchive, engine::BaseDir::Resource);
   auto target = ctx.files.dir(engine::BaseDir::Documents);
-  engine::Files& files = ctx.files;
   auto result =
-      engine::extractTar(archive, target, [&files](const std::filesystem::path& f) { files.excludeFromBackup(f); });
+      unpackArchive(ctx.files, archive, target, catalogueArchiveRules(libraryFileName(kShippedLibraryVersion)));
   if (!result) engine::logLine("cannot unpack the shipped catalogue: " + result.error);
   return bool(result);
 }

@@ -13,12 +13,12 @@ struct AppContext;
 // The user's lasting record, the saved table "profiles": its defaults, the
 // migrations of older forms and the start-up steps that the scene "starting"
 // runs at every start, in this order:
-//   1-2  beginProfileStartup      load, first-generation check, shipped catalogue
-//   3-5  migrateProfile           Great Book entries, rentals from downloads, defaults
-//   6    (the scene sets interfaceLang from settings.uiLang)
-//   7    ensureSaveStorage        storage saver and its tour stage
-//   8    (the scene sends its user-id request)
-//   9-13 finishProfileStartup     factory progress, reward clock, prize, start count, save
+//   beginProfileStartup    load, first-generation check, shipped catalogue
+//   migrateProfile         Great Book entries, rentals from downloads, defaults
+//   (the scene sets interfaceLang from settings.uiLang)
+//   ensureSaveStorage      storage saver and its tour stage
+//   (the scene sends its user-id request)
+//   finishProfileStartup   factory progress, reward clock, prize, start count, save
 
 inline constexpr const char* kProfilesTable = "profiles";
 inline constexpr int kDefaultReferralPrize = 200;
@@ -43,31 +43,41 @@ bool needsShippedCatalogue(const engine::Table& record);
 // version created (it has no createdWithLibrary).
 bool isFirstGenerationProfile(const engine::Table& record);
 
-// ---- the steps on one record (pure) ----
+// ---- the steps on one record (pure), in the order the start takes them ----
 struct ProfileStart {
   engine::Table record = engine::Table::object();
   bool unpack = false;  // the shipped catalogue must be unpacked
 };
-ProfileStart beginProfile(const std::optional<engine::Table>& loaded);                           // step 1
-void migrateActiveStories(engine::Table& record);                                                // step 3
-void rentalsFromDownloads(engine::Table& record);                                                // step 4
-void fillMissingSections(engine::Table& record, const std::vector<std::string>& welcomeStages);  // step 5
-void ensureSaveStorage(engine::Table& record);                                                   // step 7
-void fillProgress(engine::Table& record);                                                        // step 9
-void startRewardClock(engine::Table& record, int64_t now);                                       // step 10
-void setReferralPrize(engine::Table& record, int prize = kDefaultReferralPrize);                 // step 11
-void countStart(engine::Table& record);                                                          // step 12
+// The loaded record, or an empty one; a first-generation one gets its old progress.
+ProfileStart beginProfile(const std::optional<engine::Table>& loaded);
+// Active stories of older forms brought up to date.
+void migrateActiveStories(engine::Table& record);
+// Downloaded stories without an active entry become rentals.
+void rentalsFromDownloads(engine::Table& record);
+// Missing sections get their defaults.
+void fillMissingSections(engine::Table& record, const std::vector<std::string>& welcomeStages);
+// The storage-saver setting, with its welcome-tour stage.
+void ensureSaveStorage(engine::Table& record);
+// The story factory's progress for a new profile.
+void fillProgress(engine::Table& record);
+// The daily award's clock, when it has never run.
+void startRewardClock(engine::Table& record, int64_t now);
+void setReferralPrize(engine::Table& record, int prize = kDefaultReferralPrize);
+// One more start.
+void countStart(engine::Table& record);
 
 // ---- the steps with the app's files and state ----
-// Steps 1 and 2: the record, with the catalogue of its version in zorpiLibrary
-// (the shipped one unpacked first when needed).
+// The record loaded, with the catalogue of its version in zorpiLibrary (the
+// shipped one unpacked first when needed).
 engine::Table beginProfileStartup(AppContext& ctx);
 // Unpacks "zorpiLibrary-v2010.tar" from the resource directory into the
 // documents directory; false when it could not.
 bool unpackShippedCatalogue(AppContext& ctx);
-// Steps 3 to 5, with the welcome tour's stage list of the tips tables.
+// Active stories migrated, rentals from downloads and the missing sections,
+// with the welcome tour's stage list of the tips tables.
 void migrateProfile(AppContext& ctx, engine::Table& record);
-// Steps 9 to 13; the result of the save.
+// Factory progress, award clock, referral prize and start count, then the
+// save; the result of the save.
 bool finishProfileStartup(AppContext& ctx, engine::Table& record, int64_t now);
 
 // The welcome tour's stage names ("stage1" to "stage7"), from the tips tables.

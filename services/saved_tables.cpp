@@ -2,14 +2,14 @@
 
 #include <fstream>
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
-#include "app/settings.hpp"
 #include "engine/data/crypto.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
 #include "engine/native/alerts.hpp"
 #include "services/json_text.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/settings.hpp"
 
 namespace zorpi {
 
@@ -68,7 +68,7 @@ bool SavedTables::saveTable(const engine::Table& table, const std::string& name)
     return false;
   }
   auto result = files_.write(name, encodeSavedTable(table, stampKey_), engine::BaseDir::Documents);
-  if (!result) engine::logLine("saveTable: " + result.error);
+  if (!result) engine::logLine("saveTable: " + result.error());
   return bool(result);
 }
 

@@ -1,12 +1,12 @@
 #include "services/texts.hpp"
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
 #include "engine/device/device_info.hpp"
 #include "engine/io/log.hpp"
 #include "services/language.hpp"
-#include "ui/zorpi_strings.hpp"
-#include "ui/zorpi_tips.hpp"
+#include "services/zorpi_strings.hpp"
+#include "services/zorpi_tips.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
 
 namespace zorpi {
 

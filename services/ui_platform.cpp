@@ -1,10 +1,10 @@
 #include "services/ui_platform.hpp"
 
-#include "app/app_context.hpp"
-#include "app/platform_services.hpp"
-#include "app/settings.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/device/device_info.hpp"
+#include "state/app_context.hpp"
+#include "state/platform_services.hpp"
+#include "state/settings.hpp"
 
 namespace zorpi {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "services/display_util.hpp"
+#include "ui/display_util.hpp"
 
 namespace zorpi {
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "app/global_state.hpp"
 #include "engine/input/events.hpp"
 #include "engine/runtime.hpp"
-#include "services/buttons.hpp"
+#include "state/global_state.hpp"
+#include "ui/buttons.hpp"
 
 namespace zorpi {
 

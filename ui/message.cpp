@@ -6,7 +6,7 @@
 #include "engine/io/log.hpp"
 #include "engine/text/paragraph.hpp"
 #include "engine/widgets/button.hpp"
-#include "services/display_util.hpp"
+#include "ui/display_util.hpp"
 
 namespace zorpi {
 

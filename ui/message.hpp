@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/global_state.hpp"
 #include "engine/runtime.hpp"
-#include "services/buttons.hpp"
 #include "services/random_source.hpp"
+#include "state/global_state.hpp"
+#include "ui/buttons.hpp"
 #include "ui/counters.hpp"
 
 namespace zorpi {

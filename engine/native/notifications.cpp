@@ -68,8 +68,8 @@ bool LocalNotifications::save() {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
   IoResult r = writeFileAtomic(path_, j.dump(2));
-  storeError_ = r ? "" : r.error;
-  if (!r) logLine("notifications: cannot write " + path_ + ": " + r.error);
+  storeError_ = r ? "" : r.error();
+  if (!r) logLine("notifications: cannot write " + path_ + ": " + r.error());
   return bool(r);
 }
 

@@ -1,8 +1,8 @@
 #include "services/servers/updates_publisher.hpp"
 
-#include "app/updates_info.hpp"
 #include "engine/io/file_ops.hpp"
 #include "services/saved_tables.hpp"
+#include "services/updates_info.hpp"
 
 namespace zorpi::servers {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/native/photo_picker.hpp"
-#include "services/display_util.hpp"
 #include "tests/support/runtime.hpp"
-#include "ui_fixture.hpp"
+#include "tests/ui/ui_fixture.hpp"
+#include "ui/display_util.hpp"
 
 using engine::Table;
 using testsupport::writePng;

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "ui_fixture.hpp"
+#include "tests/ui/ui_fixture.hpp"
 
 using uitest::UiWorld;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui_fixture.hpp"
+#include "tests/ui/ui_fixture.hpp"
 
 using uitest::UiWorld;
 

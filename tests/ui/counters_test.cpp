@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "services/display_util.hpp"
-#include "ui_fixture.hpp"
+#include "tests/ui/ui_fixture.hpp"
+#include "ui/display_util.hpp"
 
 using uitest::UiWorld;
 

@@ -2,7 +2,7 @@
 // alike, also after the window changes size.
 #include <gtest/gtest.h>
 
-#include "ui_fixture.hpp"
+#include "tests/ui/ui_fixture.hpp"
 
 using uitest::UiWorld;
 

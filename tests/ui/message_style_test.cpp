@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/log.hpp"
-#include "ui_fixture.hpp"
+#include "tests/ui/ui_fixture.hpp"
 
 using uitest::UiWorld;
 

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "engine/widgets/button.hpp"
-#include "services/display_util.hpp"
-#include "ui_fixture.hpp"
+#include "tests/ui/ui_fixture.hpp"
+#include "ui/display_util.hpp"
 
 using engine::GroupPtr;
 using engine::ObjectPtr;

@@ -2,7 +2,7 @@
 // by themselves, or cancelled with everything the timer-and-tween manager holds.
 #include <gtest/gtest.h>
 
-#include "ui_fixture.hpp"
+#include "tests/ui/ui_fixture.hpp"
 
 using uitest::UiWorld;
 

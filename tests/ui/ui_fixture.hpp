@@ -7,18 +7,18 @@
 #include <memory>
 #include <string>
 
-#include "app/app_context.hpp"
-#include "app/global_state.hpp"
-#include "app/settings.hpp"
 #include "engine/io/files.hpp"
 #include "engine/native/alerts.hpp"
 #include "engine/native/sharing.hpp"
 #include "engine/runtime.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
-#include "services/ui_services.hpp"
+#include "state/app_context.hpp"
+#include "state/global_state.hpp"
+#include "state/settings.hpp"
 #include "tests/support/runtime.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "ui/ui_services.hpp"
 
 namespace uitest {
 

@@ -4,7 +4,7 @@
 
 #include <any>
 
-#include "ui_fixture.hpp"
+#include "tests/ui/ui_fixture.hpp"
 
 using engine::Table;
 using uitest::UiWorld;

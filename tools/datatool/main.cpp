@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "app/catalogue_archive.hpp"
-#include "app/settings.hpp"
 #include "engine/archive/tar_extract.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/data/json.hpp"
 #include "engine/io/file_ops.hpp"
 #include "engine/net/http_client.hpp"
-#include "library/zorpi_library.hpp"
 #include "services/saved_tables.hpp"
+#include "services/zorpi_library.hpp"
+#include "state/settings.hpp"
 #include "tools/assetgen/art.hpp"
 #include "tools/assetgen/encode.hpp"
 
@@ -55,7 +55,7 @@ int stamp(const std::string& in, const std::string& out) {
   auto table = engine::readJsonFile(in, error);
   if (!table) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
   auto written = engine::writeFileAtomic(out, zorpi::encodeSavedTable(*table, stampKey()));
-  if (!written) return std::fprintf(stderr, "%s\n", written.error.c_str()), 1;
+  if (!written) return std::fprintf(stderr, "%s\n", written.error().c_str()), 1;
   return 0;
 }
 
