@@ -127,7 +127,7 @@ Table defaultUserRecord(const std::string& zorpiId) {
   return Table{{"zorpiID", zorpiId}, {"referrals", {{"totalCount", 0}, {"magicInkCount", 0}, {"fantasyCount", 0}}}};
 }
 
-bool isFirstGenerationProfile(const Table& record) {
+bool needsShippedCatalogue(const Table& record) {
   auto v = record.find("libraryVersion");
   if (v == record.end()) return true;
   if (!v->is_string()) return false;
@@ -135,17 +135,24 @@ bool isFirstGenerationProfile(const Table& record) {
   return s == "initial" || s == "v2001" || s == "v2002" || s == "v2003";
 }
 
+bool isFirstGenerationProfile(const Table& record) {
+  // A record this version made may read "initial" too (its first unpacking
+  // failed); it keeps the progress it was given.
+  auto creator = record.find(kCreatedWithLibraryField);
+  if (creator != record.end() && creator->is_string()) return false;
+  return needsShippedCatalogue(record);
+}
+
 ProfileStart beginProfile(const std::optional<Table>& loaded) {
   ProfileStart start;
   if (!loaded || !loaded->is_object()) {
+    start.record[kCreatedWithLibraryField] = kShippedLibraryVersion;
     start.unpack = true;
     return start;
   }
   start.record = *loaded;
-  if (isFirstGenerationProfile(start.record)) {
-    start.record["progress"] = firstGenerationProgress();
-    start.unpack = true;
-  }
+  if (isFirstGenerationProfile(start.record)) start.record["progress"] = firstGenerationProgress();
+  start.unpack = needsShippedCatalogue(start.record);
   return start;
 }
 

@@ -211,7 +211,7 @@ RequestId HttpClient::start(std::unique_ptr<Transfer> t) {
   const HttpRequest& r = t->request;
   sent_.push_back({r.method, t->logUrl});
   if (sent_.size() > kSentKept) sent_.pop_front();
-  logLine("http: " + r.method + " " + t->logUrl);
+  logDetail("http: " + r.method + " " + t->logUrl);
 
   RequestId id = t->id;
   auto fail = [&](HttpErrorKind kind, std::string why) {
@@ -275,7 +275,7 @@ RequestId HttpClient::start(std::unique_ptr<Transfer> t) {
 bool HttpClient::cancel(RequestId id) {
   if (auto it = transfers_.find(id); it != transfers_.end()) {
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
-    logLine("http: cancelled " + it->second->logUrl);
+    logDetail("http: cancelled " + it->second->logUrl);
     transfers_.erase(it);  // discards a partial download
     return true;
   }
@@ -357,7 +357,7 @@ void HttpClient::dispatch() {
   auto failed = std::move(failed_);
   failed_.clear();
   for (auto& [t, error] : failed) {
-    logLine("http: " + t->logUrl + " failed: " + error.message);
+    logDetail("http: " + t->logUrl + " failed: " + error.message);
     if (t->isDownload()) {
       DownloadEvent ev = t->event(DownloadPhase::Ended);
       ev.error = error;
@@ -392,10 +392,11 @@ void HttpClient::finish(std::unique_ptr<Transfer> t, int curlCode) {
       error = HttpError{HttpErrorKind::File, r.error()};
     }
   }
+  // The request log is detail: a caller reports the failures that matter.
   if (error)
-    logLine("http: " + t->logUrl + " failed: " + error->message);
+    logDetail("http: " + t->logUrl + " failed: " + error->message);
   else
-    logLine("http: " + t->logUrl + " -> " + std::to_string(status) + " (" + std::to_string(t->received) + " bytes, " +
+    logDetail("http: " + t->logUrl + " -> " + std::to_string(status) + " (" + std::to_string(t->received) + " bytes, " +
             std::to_string(msSince(t->startedAt)) + " ms)");
 
   if (!t->isDownload()) {

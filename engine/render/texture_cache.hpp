@@ -67,7 +67,8 @@ class TextureCache {
 };
 
 // Reads a PNG or JPEG file as an RGBA32 surface; null when it cannot be read.
-SDL_Surface* loadRgba(const std::string& path);
+// With `opaque`, whether the file's own format has no transparency at all.
+SDL_Surface* loadRgba(const std::string& path, bool* opaque = nullptr);
 
 // Halves a surface with a 2x2 box filter (RGBA32 in, RGBA32 out).
 SDL_Surface* halveSurface(SDL_Surface* s);

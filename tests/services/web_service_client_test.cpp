@@ -328,10 +328,12 @@ TEST_F(WebClientTest, RepliesThatMustNotBeBelieved) {
 TEST_F(WebClientTest, SignedAddressesAreLoggedWithoutTheirDigest) {
   const std::string digest = net.webService.hashMe(state.zorpiBaseUrl + "checkID/zcUser");
   engine::setLogSilenced(false);
+  engine::setLogVerbose(true);  // the request log is development detail
   ::testing::internal::CaptureStderr();
   answerWith(signedBody(kRewards));
   checkOnce();
   std::string log = ::testing::internal::GetCapturedStderr();
+  engine::setLogVerbose(false);
   engine::setLogSilenced(true);
   EXPECT_EQ(log.find(digest), std::string::npos) << log;
   EXPECT_NE(log.find("/zorpicuentos/checkID/zcUser/..."), std::string::npos) << log;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <numbers>
 
 namespace assetgen {
@@ -212,7 +213,8 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, RGBA colour) {
 
 void drawBadge(Canvas& c, float cx, float cy, float r, RGBA base, Icon icon, RGBA iconColour) {
   float ol = std::max(1.5f, r * 0.05f);
-  float rr = r * 0.9f;
+  // The disc's shadow reaches 2.45 outlines below it: both stay within r.
+  float rr = std::min(r * 0.9f, r - 2.5f * ol);
   shaded(
       c, Box::around(cx, cy, rr, rr), [&](float x, float y) { return sd::circle(x, y, cx, cy, rr); }, base, ol);
   stroke(
@@ -258,6 +260,99 @@ void drawNumber(Canvas& c, const std::string& digits, float x, float y, float h,
     fill(c, box.grown(r), dist, Solid{colour});
     pen += w + h * 0.12f;
   }
+}
+
+// ---------------------------------------------------------------- titles
+
+namespace {
+
+// One letter: its strokes as polylines in a box one unit tall (y down) and
+// `width` wide.
+struct Letter {
+  float width;
+  std::vector<std::vector<Pt>> strokes;
+};
+
+// Points along an ellipse arc, from angle a0 to a1 (degrees, clockwise on
+// screen from the right).
+std::vector<Pt> arcPoints(float cx, float cy, float rx, float ry, float a0, float a1) {
+  std::vector<Pt> pts;
+  const int n = std::max(4, int(std::fabs(a1 - a0) / 10));
+  for (int i = 0; i <= n; ++i) {
+    float a = (a0 + (a1 - a0) * i / n) * pi / 180;
+    pts.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+  }
+  return pts;
+}
+
+std::vector<Pt> joined(std::vector<Pt> a, const std::vector<Pt>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const Letter* letterFor(char ch) {
+  static const std::map<char, Letter> letters = [] {
+    std::map<char, Letter> m;
+    m['C'] = {0.7f, {arcPoints(0.4f, 0.5f, 0.4f, 0.5f, 40, 320)}};
+    m['E'] = {0.55f, {{{0.55f, 0}, {0, 0}, {0, 1}, {0.55f, 1}}, {{0, 0.5f}, {0.45f, 0.5f}}}};
+    m['I'] = {0, {{{0, 0}, {0, 1}}}};
+    m['N'] = {0.64f, {{{0, 1}, {0, 0}, {0.64f, 1}, {0.64f, 0}}}};
+    m['O'] = {0.8f, {arcPoints(0.4f, 0.5f, 0.4f, 0.5f, 0, 360)}};
+    auto bowl = joined(joined({{0, 1}, {0, 0}, {0.3f, 0}}, arcPoints(0.3f, 0.26f, 0.26f, 0.26f, -90, 90)),
+                       {{0.3f, 0.52f}, {0, 0.52f}});
+    m['P'] = {0.56f, {bowl}};
+    m['R'] = {0.6f, {bowl, {{0.28f, 0.52f}, {0.6f, 1}}}};
+    m['S'] = {0.6f,
+              {joined(arcPoints(0.3f, 0.26f, 0.3f, 0.26f, 330, 90), arcPoints(0.3f, 0.74f, 0.3f, 0.26f, 270, 510))}};
+    m['T'] = {0.66f, {{{0, 0}, {0.66f, 0}}, {{0.33f, 0}, {0.33f, 1}}}};
+    m['U'] = {0.62f,
+              {joined(joined({{0, 0}, {0, 0.62f}}, arcPoints(0.31f, 0.62f, 0.31f, 0.38f, 180, 0)), {{0.62f, 0}})}};
+    m['Z'] = {0.6f, {{{0, 0}, {0.6f, 0}, {0, 1}, {0.6f, 1}}}};
+    m[' '] = {0.3f, {}};
+    return m;
+  }();
+  auto it = letters.find(ch);
+  return it == letters.end() ? nullptr : &it->second;
+}
+
+// Stroke half-width and the gap between letters, in letter heights.
+constexpr float kTitlePen = 0.09f, kTitleGap = 0.22f;
+
+}  // namespace
+
+float titleWidth(const std::string& text, float height) {
+  float w = 0;
+  int n = 0;
+  for (char ch : text)
+    if (const Letter* l = letterFor(ch)) w += l->width, ++n;
+  if (n == 0) return 0;
+  return (w + kTitleGap * float(n - 1) + 2 * kTitlePen) * height;
+}
+
+float drawTitle(Canvas& c, const std::string& text, float cx, float cy, float height, RGBA colour, RGBA edge) {
+  const float width = titleWidth(text, height), pen = kTitlePen * height;
+  // The letters' strokes as segments in pixels.
+  std::vector<std::pair<Pt, Pt>> segments;
+  float x = cx - width / 2 + pen, top = cy - height / 2;
+  for (char ch : text) {
+    const Letter* l = letterFor(ch);
+    if (!l) continue;
+    for (auto& line : l->strokes)
+      for (size_t i = 1; i < line.size(); ++i)
+        segments.push_back({{x + line[i - 1].x * height, top + line[i - 1].y * height},
+                            {x + line[i].x * height, top + line[i].y * height}});
+    x += (l->width + kTitleGap) * height;
+  }
+  auto dist = [&](float px, float py) {
+    float d = 1e9f;
+    for (auto& [a, b] : segments) d = std::min(d, sd::capsule(px, py, a, b, pen));
+    return d;
+  };
+  Box box = Box::around(cx, cy, width / 2, height / 2).grown(pen * 2);
+  fill(
+      c, box, [&](float px, float py) { return dist(px, py - pen * 0.5f) - pen * 0.7f; }, Solid{edge});
+  fill(c, box, dist, vertical(top, lighter(colour, 0.1f), top + height, darker(colour, 0.06f)));
+  return width;
 }
 
 // ---------------------------------------------------------------- scenery
@@ -449,7 +544,7 @@ void drawCostume(Canvas& c, int n, bool maskOnly) {
       break;
     case 4:
       extras.push_back([](float u, float v) {
-        return sd::polygon(u, v, {{58, 46}, {62, 8}, {80, 28}, {100, 2}, {120, 28}, {138, 8}, {142, 46}}) - 2;
+        return sd::polygon(u, v, {{58, 46}, {62, 12}, {80, 32}, {100, 7}, {120, 32}, {138, 12}, {142, 46}}) - 2;
       });
       break;
     case 5:
@@ -458,7 +553,7 @@ void drawCostume(Canvas& c, int n, bool maskOnly) {
       });
       break;
     case 6:
-      extras.push_back([](float u, float v) { return sd::polygon(u, v, {{44, 52}, {110, 2}, {156, 52}}) - 4; });
+      extras.push_back([](float u, float v) { return sd::polygon(u, v, {{44, 52}, {110, 10}, {156, 52}}) - 4; });
       break;
     case 7:
       for (int i = 0; i < 5; ++i) {

@@ -78,6 +78,13 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, RGBA colour);
 void drawBadge(Canvas& c, float cx, float cy, float r, RGBA base, Icon icon, RGBA iconColour = palette::white);
 // Rounded digits and "+" (a stroke font for prices and counters).
 void drawNumber(Canvas& c, const std::string& digits, float x, float y, float height, RGBA colour);
+// Rounded capital letters for titles (A stroke font of the letters the app's
+// name needs: C E I N O P R S T U Z and the space; others are left out),
+// centred at (cx, cy), `height` tall, with a dark edge under the colour.
+// Returns the width drawn.
+float drawTitle(Canvas& c, const std::string& text, float cx, float cy, float height, RGBA colour, RGBA edge);
+// The width drawTitle would take for `text` at `height`.
+float titleWidth(const std::string& text, float height);
 // A soft night/day backdrop with hills; `seed` varies it.
 void drawLandscape(Canvas& c, unsigned seed, bool night);
 // A crescent moon and a round sun in a soft glow, centred at (x, y), radius r.

@@ -8,10 +8,14 @@
 //   zorpidata media --records DIR --texts DIR --out DIR [--stories IDS] [-j N]
 //                                          makes the stories' picture archives and narrations
 //   zorpidata media --check DIR [--records DIR] [--stories IDS]
+//   zorpidata untar ARCHIVE DIR             unpacks a tar the way the app does (contained)
+//   zorpidata fetch URL FILE                downloads the way the app does (HTTP client, atomic)
 //
 // A card thumbnail shows the story's first page as its texts file describes
 // it, so the catalogue and the picture archive carry the same bytes.
 //
+// untar and fetch run the app's own archive and network code as a command,
+// so that it can be timed beside GNU tar and curl, start-up included.
 // The key is the app's stampKey; the environment variable ZC_STAMP_KEY
 // replaces it. It is never printed.
 #include <algorithm>
@@ -22,9 +26,11 @@
 #include <vector>
 
 #include "app/catalogue_archive.hpp"
+#include "engine/archive/tar_extract.hpp"
 #include "engine/core/settings.hpp"
 #include "engine/data/json.hpp"
 #include "engine/io/file_ops.hpp"
+#include "engine/net/http_client.hpp"
 #include "services/saved_tables.hpp"
 #include "services/zorpi_library.hpp"
 #include "state/settings.hpp"
@@ -49,7 +55,9 @@ int usage() {
       "       zorpidata catalogue --records DIR --out ARCHIVE [--version V] [--texts DIR] [--plain-covers]\n"
       "       zorpidata media --records DIR --texts DIR --out DIR [--stories ID,ID,...|sample] [-j N]\n"
       "                       [--cache DIR] [--resources DIR] [--progress]\n"
-      "       zorpidata media --check DIR [--records DIR] [--stories ID,ID,...|sample]\n",
+      "       zorpidata media --check DIR [--records DIR] [--stories ID,ID,...|sample]\n"
+      "       zorpidata untar ARCHIVE DIR\n"
+      "       zorpidata fetch URL FILE\n",
       stderr);
   return 2;
 }
@@ -169,6 +177,29 @@ int mediaCommand(const std::vector<std::string>& args) {
   std::printf("%s: media of %zu stories (%zu made, %zu files from the cache)\n", o.out.c_str(), r.made.size(),
               r.jobsRun, r.filesCached);
   return r.ok() ? 0 : 1;
+
+}
+
+int untar(const std::string& archive, const std::string& dir) {
+  std::filesystem::create_directories(dir);
+  auto result = engine::extractTar(archive, dir);
+  if (!result) return std::fprintf(stderr, "zorpidata: %s\n", result.error.c_str()), 1;
+  return 0;
+}
+
+int fetch(const std::string& url, const std::string& file) {
+  engine::HttpClient http;
+  bool ended = false, ok = false;
+  engine::HttpRequest request;
+  request.url = url;
+  http.download(request, file, [&](const engine::DownloadEvent& e) {
+    if (e.phase != engine::DownloadPhase::Ended) return;
+    ended = true;
+    ok = !e.error && e.status >= 200 && e.status < 300;
+    if (e.error) std::fprintf(stderr, "zorpidata: %s\n", e.error->message.c_str());
+  });
+  while (!ended) http.pump(100);
+  return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -178,6 +209,8 @@ int main(int argc, char** argv) {
   if (args.empty()) return usage();
   if (args[0] == "stamp" && args.size() == 3) return stamp(args[1], args[2]);
   if (args[0] == "verify" && args.size() >= 2) return verify({args.begin() + 1, args.end()});
+  if (args[0] == "untar" && args.size() == 3) return untar(args[1], args[2]);
+  if (args[0] == "fetch" && args.size() == 3) return fetch(args[1], args[2]);
   if (args[0] == "catalogue") {
     std::string records, out, texts, version = zorpi::kShippedLibraryVersion;
     bool plain = false;

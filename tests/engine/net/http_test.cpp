@@ -326,9 +326,11 @@ TEST_F(HttpTest, QueriesAreCutFromLogs) {
 
   server.on("/0015.tar", LoopbackReply{});
   engine::setLogSilenced(false);
+  engine::setLogVerbose(true);  // the request log is development detail
   ::testing::internal::CaptureStderr();
   HttpResponse res = get("/0015.tar?Key-Pair-Id=SECRETKEY");
   std::string log = ::testing::internal::GetCapturedStderr();
+  engine::setLogVerbose(false);
   engine::setLogSilenced(true);
   EXPECT_EQ(res.status, 200);
   EXPECT_NE(log.find("/0015.tar?..."), std::string::npos) << log;
@@ -433,9 +435,11 @@ TEST_F(HttpTest, AnAddressCanBeLoggedInAFormOfItsOwn) {
   req.url = server.url("/zorpicuentos/checkID/zc1/0123456789abcdef0123456789abcdef01234567");
   req.logUrl = server.url("/zorpicuentos/checkID/zc1/...");
   engine::setLogSilenced(false);
+  engine::setLogVerbose(true);  // the request log is development detail
   ::testing::internal::CaptureStderr();
   HttpResponse res = fetch(req);
   std::string log = ::testing::internal::GetCapturedStderr();
+  engine::setLogVerbose(false);
   engine::setLogSilenced(true);
   EXPECT_EQ(res.status, 200);
   EXPECT_EQ(log.find("0123456789abcdef"), std::string::npos) << log;
