@@ -7,7 +7,9 @@
 
 #include "app/scene_word.hpp"
 #include "app/scenes.hpp"
+#include "engine/device/process_memory.hpp"
 #include "engine/io/files.hpp"
+#include "engine/io/log.hpp"
 #include "services/network.hpp"
 #include "services/random_source.hpp"
 #include "state/global_state.hpp"
@@ -55,6 +57,8 @@ bool AppShell::start(std::string& error, int& status) {
   rt_ = std::make_unique<engine::Runtime>(ro);
   fillAppSettings(rt_->settings);
   for (auto& [k, v] : opts_.settings) rt_->settings.set(k, v);
+  const std::string verbose = rt_->settings.get("verbose");
+  engine::setLogVerbose(opts_.verbose || verbose == "true" || verbose == "1" || verbose == "yes");
   int pw = rt_->settings.getInt("pixelWidth", 1170), ph = rt_->settings.getInt("pixelHeight", 827);
 
   state_ = std::make_unique<GlobalState>();
@@ -62,6 +66,13 @@ bool AppShell::start(std::string& error, int& status) {
   ctx_ = std::unique_ptr<AppContext>(
       new AppContext{*rt_, opts_, opts_.dataDir, opts_.tempDir, opts_.resourceDir, *state_, *files_});
   rt_->dumpSections.emplace_back("globalState", [st = state_.get()] { return st->toJson(); });
+  // What the run has held in memory, for long headless runs to be checked by.
+  rt_->dumpSections.emplace_back("memory", [rt = rt_.get()] {
+    const engine::ProcessMemory m = engine::processMemory();
+    return nlohmann::ordered_json{{"residentKB", m.residentKB},
+                                  {"peakKB", m.peakKB},
+                                  {"textureKB", (rt->textureMemory ? rt->textureMemory() : 0) / 1024}};
+  });
   rt_->dumpSections.emplace_back("screens", [ctx = ctx_.get()] {
     nlohmann::ordered_json screens = nlohmann::ordered_json::object();
     for (auto& [name, section] : ctx->screenDumps) screens[name] = section();
@@ -161,9 +172,21 @@ bool AppShell::limitReached() const {
   return false;
 }
 
+void AppShell::logSceneChanges() {
+  const auto& requests = rt_->scenes.requests();
+  for (; sceneChangesLogged_ < requests.size(); ++sceneChangesLogged_) {
+    const auto& r = requests[sceneChangesLogged_];
+    if (r.done)
+      engine::logLine("scene: " + r.name);
+    else
+      engine::logLine("scene: " + r.name + " is not built yet; staying on " + rt_->scenes.currentName());
+  }
+}
+
 int AppShell::run() {
   while (!rt_->exitRequested() && !limitReached()) {
     rt_->frame();
+    logSceneChanges();
     takeDueScreenshots();
   }
   for (auto& e : script_.errors()) std::fprintf(stderr, "%s\n", e.c_str());

@@ -40,6 +40,8 @@ class AppShell {
 
  private:
   bool limitReached() const;
+  // One terminal line for each scene change asked for since the last call.
+  void logSceneChanges();
   void takeDueScreenshots();
 
   LaunchOptions opts_;
@@ -60,6 +62,7 @@ class AppShell {
   engine::Script script_;
   bool haveScript_ = false;
   size_t nextScreenshot_ = 0;
+  size_t sceneChangesLogged_ = 0;
 };
 
 }  // namespace zorpi

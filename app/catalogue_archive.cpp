@@ -1,7 +1,5 @@
 #include "app/catalogue_archive.hpp"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <jpeglib.h>
 
 #include <cstdio>
@@ -10,66 +8,18 @@
 #include <memory>
 
 #include "app/authoring.hpp"
+#include "engine/archive/tar_write.hpp"
 #include "engine/io/file_ops.hpp"
 #include "services/saved_tables.hpp"
 #include "services/zorpi_library.hpp"
 
 namespace zorpi {
 
-namespace {
-
-struct Entry {
-  std::string path;
-  std::string data;
-  bool directory = false;
-};
-
-// Fixed times and owners, so that the same inputs give the same archive.
-constexpr time_t kEntryTime = 1262304000;  // 2010-01-01
-
-bool writeTar(const std::string& target, const std::vector<Entry>& entries, std::string& error) {
-  std::unique_ptr<archive, decltype(&archive_write_free)> a(archive_write_new(), archive_write_free);
-  archive_write_set_format_ustar(a.get());
-  const std::string partial = target + ".partial";
-  if (archive_write_open_filename(a.get(), partial.c_str()) != ARCHIVE_OK) {
-    error = archive_error_string(a.get()) ? archive_error_string(a.get()) : "cannot open " + partial;
-    return false;
-  }
-  for (auto& e : entries) {
-    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
-    archive_entry_set_pathname(entry.get(), e.path.c_str());
-    archive_entry_set_filetype(entry.get(), e.directory ? AE_IFDIR : AE_IFREG);
-    archive_entry_set_perm(entry.get(), e.directory ? 0755 : 0644);
-    archive_entry_set_size(entry.get(), e.directory ? 0 : la_int64_t(e.data.size()));
-    archive_entry_set_mtime(entry.get(), kEntryTime, 0);
-    archive_entry_set_uid(entry.get(), 0);
-    archive_entry_set_gid(entry.get(), 0);
-    if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK ||
-        (!e.directory && archive_write_data(a.get(), e.data.data(), e.data.size()) != la_ssize_t(e.data.size()))) {
-      error = std::string("cannot write ") + e.path + ": " +
-              (archive_error_string(a.get()) ? archive_error_string(a.get()) : "?");
-      return false;
-    }
-  }
-  if (archive_write_close(a.get()) != ARCHIVE_OK) {
-    error = "cannot finish " + partial;
-    return false;
-  }
-  auto moved = engine::moveFile(partial, target);
-  if (!moved) {
-    error = moved.error();
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 CatalogueArchiveResult buildCatalogueArchive(const std::string& archivePath, const std::string& recordsDir,
                                              const std::string& stampKey, const std::string& version,
                                              const CoverMaker& covers) {
   CatalogueArchiveResult out;
-  std::vector<Entry> entries;
+  std::vector<engine::TarMember> entries;
   const engine::Table list = builtInStoriesList();
   entries.push_back({libraryFileName(version), encodeSavedTable(engine::Table{{"storiesList", list}}, stampKey)});
 
@@ -101,7 +51,10 @@ CatalogueArchiveResult buildCatalogueArchive(const std::string& archivePath, con
   }
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(archivePath).parent_path(), ec);
-  if (!writeTar(archivePath, entries, out.error)) return out;
+  if (auto written = engine::writeTar(archivePath, entries); !written) {
+    out.error = written.error();
+    return out;
+  }
   for (auto& e : entries) out.entries.push_back(e.path);
   out.ok = true;
   return out;

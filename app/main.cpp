@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/app_shell.hpp"
+#include "app/help_text.hpp"
 #include "state/launch_options.hpp"
 
 int main(int argc, char** argv) {
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (opts.help) {
-    std::fputs(zorpi::usageText().c_str(), stdout);
+    std::fputs(zorpi::helpText().c_str(), stdout);
     return 0;
   }
   zorpi::AppShell shell(opts);

@@ -5,6 +5,7 @@
 #include "app/startup/startup_screen.hpp"
 #include "engine/io/log.hpp"
 #include "menu/menu_screen.hpp"
+#include "services/leftovers.hpp"
 #include "state/app_context.hpp"
 #include "state/global_state.hpp"
 
@@ -17,6 +18,8 @@ void registerScenes(AppContext& ctx) {
 }
 
 void startApp(AppContext& ctx) {
+  // Before anything of this run is written.
+  sweepAppLeftovers(ctx);
   if (runEntryModule(ctx)) return;  // the authoring mode ran and ends the app
   registerScenes(ctx);
   // The first scene; another can be named for demonstrations (--set firstScene=NAME).

@@ -7,14 +7,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/bench_support.hpp"
 #include "engine/audio/audio_system.hpp"
 
 namespace {
 
+// Test sounds in a scratch folder of the system's, removed at exit.
 std::string benchFile(const char* name, int format) {
-  auto dir = std::filesystem::path(ZC_RESOURCE_DIR).parent_path() / "bench-scratch";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / name).string();
+  static benchsupport::ScratchDir dir;
+  std::string path = (dir.path() / name).string();
   if (std::filesystem::exists(path)) return path;
   SF_INFO info{};
   info.samplerate = 44100;

@@ -1,6 +1,6 @@
 // A story's 20 MB picture archive from the media server to unpacked pictures:
 // the app's own path (selectImage, the download pumped by the frame loop, the
-// contained extraction, the profile record) against curl and GNU tar on the
+// contained extraction, the profile record) beside curl and GNU tar on the
 // same archive from the same server.
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,7 @@ using benchsupport::run;
 
 // The media server over a folder holding the story's archive "0099.tar".
 struct Bench {
-  benchsupport::ScratchDir scratch{fs::path(ZC_RESOURCE_DIR).parent_path()};  // first: it goes after the server
+  benchsupport::ScratchDir scratch;  // first: it goes after the server
   fs::path root = scratch.path();
   std::uint64_t archiveBytes = 0;
   std::unique_ptr<zorpi::servers::MediaServer> media;
@@ -69,9 +69,12 @@ Bench& bench() {
   return b;
 }
 
-// The app's path: a page lookup that finds no picture downloads and unpacks
-// the story's archive; done when the frame loop sees the flag drop.
-void BM_PictureArchiveAppPath(benchmark::State& state) {
+// The app's path beside curl and GNU tar, alternated in one run: a page
+// lookup that finds no picture downloads and unpacks the story's archive, done
+// when the frame loop sees the flag drop; the same archive fetched and
+// unpacked by the app's code as two commands (zorpidata fetch, untar), which
+// start processes as curl and tar do; and curl with GNU tar.
+void BM_PictureArchiveVsCurlAndTar(benchmark::State& state) {
   Bench& b = bench();
   if (!b.media) {
     state.SkipWithError("cannot start the media server");
@@ -98,49 +101,36 @@ void BM_PictureArchiveAppPath(benchmark::State& state) {
   zorpi::ImageOptions page1;
   page1.sceneID = 1;
   page1.lang = "es-es";
-
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto appPath = [&] {
+    if (net.downloads.selectImage(record, page1).status != "downloading") return false;
+    while (gs.isDownloadingBundle) rt.frame();
+    return gs.bundleDownloadSuccessful && fs::exists(docs / "img0099" / "20.jpg");
+  };
+  auto appFresh = [&] {
     fs::remove_all(docs / "img0099");
     fs::remove(tmp / "0099.tar");
-    state.ResumeTiming();
-    if (net.downloads.selectImage(record, page1).status != "downloading") {
-      state.SkipWithError("no download started");
-      break;
-    }
-    while (gs.isDownloadingBundle) rt.frame();
-    if (!gs.bundleDownloadSuccessful || !fs::exists(docs / "img0099" / "20.jpg")) {
-      state.SkipWithError("the pictures are not in place");
-      break;
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * b.archiveBytes));
-}
-BENCHMARK(BM_PictureArchiveAppPath)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same archive from the same server with curl, unpacked by GNU tar.
-void BM_PictureArchiveCurlAndTar(benchmark::State& state) {
-  Bench& b = bench();
-  if (!b.media) {
-    state.SkipWithError("cannot start the media server");
-    return;
-  }
-  fs::path target = b.root / "cli" / "img0099", file = b.root / "cli-0099.tar";
-  std::string url = b.media->baseUrl() + "0099.tar" + b.signature;
-  for (auto _ : state) {
-    state.PauseTiming();
+  };
+  const fs::path target = b.root / "cli" / "img0099", file = b.root / "cli-0099.tar";
+  const std::string url = b.media->baseUrl() + "0099.tar" + b.signature;
+  auto cliFresh = [&] {
     fs::remove_all(target);
     fs::remove(file);
     fs::create_directories(target);
-    state.ResumeTiming();
-    if (run({"curl", "-sf", "-o", file.string(), url}) != 0 ||
-        run({"tar", "-xf", file.string(), "-C", target.string()}) != 0) {
-      state.SkipWithError("curl or tar failed");
-      break;
-    }
-  }
+  };
+  auto twoCommands = [&](std::vector<std::string> fetch, std::vector<std::string> unpack) {
+    return [&, fetch, unpack] { return run(fetch) == 0 && run(unpack) == 0 && fs::exists(target / "20.jpg"); };
+  };
+  benchsupport::alternate(
+      state,
+      {{"appPath", appPath, appFresh},
+       {"commands",
+        twoCommands({ZC_DATATOOL, "fetch", url, file.string()}, {ZC_DATATOOL, "untar", file.string(), target.string()}),
+        cliFresh},
+       {"curlTar",
+        twoCommands({"curl", "-sf", "-o", file.string(), url}, {"tar", "-xf", file.string(), "-C", target.string()}),
+        cliFresh}});
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * b.archiveBytes));
 }
-BENCHMARK(BM_PictureArchiveCurlAndTar)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PictureArchiveVsCurlAndTar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

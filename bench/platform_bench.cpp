@@ -1,5 +1,5 @@
-// Platform services: tar extraction against GNU tar, loopback download
-// throughput, and stamping a table.
+// Platform services: tar extraction beside GNU tar, a loopback download
+// beside curl (each alternated with its peer in one run), and stamping a table.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -24,7 +24,7 @@ using benchsupport::noise;
 
 // A scratch directory removed at exit.
 const fs::path& scratch() {
-  static benchsupport::ScratchDir s(fs::temp_directory_path());
+  static benchsupport::ScratchDir s;
   return s.path();
 }
 
@@ -66,49 +66,46 @@ const fs::path& archive20MB() {
   return path;
 }
 
-void BM_TarExtract20MB(benchmark::State& state) {
+// The contained extraction beside GNU tar on the same archive: in this
+// process, and as a command (zorpidata untar), which starts a process as tar does.
+void BM_TarExtract20MBVsGnuTar(benchmark::State& state) {
   const fs::path& tar = archive20MB();
-  fs::path target = scratch() / "ours" / "img0015";
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(target);
-    state.ResumeTiming();
-    engine::TarResult r = engine::extractTar(tar, target);
-    if (!r.ok) state.SkipWithError(r.error.c_str());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kArchiveFiles * kFileBytes));
-}
-BENCHMARK(BM_TarExtract20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_GnuTarExtract20MB(benchmark::State& state) {
-  const fs::path& tar = archive20MB();
-  fs::path target = scratch() / "gnu" / "img0015";
-  for (auto _ : state) {
-    state.PauseTiming();
+  fs::path target = scratch() / "img0015";
+  auto fresh = [target] {
     fs::remove_all(target);
     fs::create_directories(target);
-    state.ResumeTiming();
-    if (benchsupport::run({"tar", "-xf", tar.string(), "-C", target.string()}) != 0)
-      state.SkipWithError("tar -xf failed");
-  }
+  };
+  benchsupport::alternate(state,
+                          {{"inProcess", [&] { return bool(engine::extractTar(tar, target)); }, fresh},
+                           {"command",
+                            [&] {
+                              return benchsupport::run({ZC_DATATOOL, "untar", tar.string(), target.string()}) == 0;
+                            },
+                            fresh},
+                           {"gnuTar",
+                            [&] {
+                              return benchsupport::run({"tar", "-xf", tar.string(), "-C", target.string()}) == 0;
+                            },
+                            fresh}});
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kArchiveFiles * kFileBytes));
 }
-BENCHMARK(BM_GnuTarExtract20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TarExtract20MBVsGnuTar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
-void BM_LoopbackDownload20MB(benchmark::State& state) {
+// A 20 MB download from a loopback server into a file beside curl: the HTTP
+// client in this process, as a command (zorpidata fetch), and curl.
+void BM_LoopbackDownload20MBVsCurl(benchmark::State& state) {
   constexpr std::size_t kBytes = 20u << 20;
   engine::LoopbackServer server;
   if (!serveArchive(server, noise(kBytes, 7), state)) return;
   engine::HttpClient client;
   fs::path file = scratch() / "download.tar";
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove(file);  // as a caller does before it downloads again
-    state.ResumeTiming();
+  const std::string url = server.url("/0015.tar?Signature=abc");
+  auto fresh = [file] { fs::remove(file); };  // as a caller does before it downloads again
+  auto inProcess = [&] {
     bool ended = false;
     std::uint64_t got = 0;
     engine::HttpRequest req;
-    req.url = server.url("/0015.tar?Signature=abc");
+    req.url = url;
     client.download(req, file, [&](const engine::DownloadEvent& e) {
       if (e.phase == engine::DownloadPhase::Ended) {
         ended = true;
@@ -116,11 +113,22 @@ void BM_LoopbackDownload20MB(benchmark::State& state) {
       }
     });
     while (!ended) client.pump(40);
-    if (got != kBytes) state.SkipWithError("download incomplete");
-  }
+    return got == kBytes;
+  };
+  benchsupport::alternate(state, {{"inProcess", inProcess, fresh},
+                                  {"command",
+                                   [&] {
+                                     return benchsupport::run({ZC_DATATOOL, "fetch", url, file.string()}) == 0;
+                                   },
+                                   fresh},
+                                  {"curl",
+                                   [&] {
+                                     return benchsupport::run({"curl", "-sf", "-o", file.string(), url}) == 0;
+                                   },
+                                   fresh}});
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
 }
-BENCHMARK(BM_LoopbackDownload20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoopbackDownload20MBVsCurl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The same answer into memory: the network path without the disk.
 void BM_LoopbackGet20MB(benchmark::State& state) {

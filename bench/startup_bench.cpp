@@ -7,11 +7,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/app_shell.hpp"
+#include "bench/bench_support.hpp"
 #include "engine/io/log.hpp"
 #include "state/settings.hpp"
 
@@ -114,5 +117,70 @@ void BM_OfflineStartToGateRequest(benchmark::State& state) {
   engine::setLogSilenced(false);
 }
 BENCHMARK(BM_OfflineStartToGateRequest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Launch to the first frame as processes, alternated in one run, each clock
+// stopped when the program says its first frame is presented (and before it
+// ends): the app binary, headless and offline on a first start, whose first
+// terminal line ("scene: startingSplash") follows its first frame; and the
+// bare SDL program that opens its window and presents one frame on the same
+// driver ("presented"), built once more to draw the splash picture before it
+// presents. What is above the bare program is the app's own start: its
+// libraries, its services and the drawing of the splash picture; what is
+// above the picture-drawing one, all but the picture.
+void BM_LaunchToFirstFrameVsBareSdl(benchmark::State& state) {
+  FreshDirs dirs;
+  const fs::path docs = dirs.path() / "docs", tmp = dirs.path() / "tmp";
+  auto fresh = [&] {
+    fs::remove_all(docs);
+    fs::remove_all(tmp);
+  };
+  double last = 0;
+  auto timed = [&last](std::vector<std::string> args, const char* line) {
+    return [&last, args, line] {
+      // The clock of this contestant is the time to the line, not to the end.
+      last = benchsupport::secondsUntilLine(args, line);
+      return last > 0;
+    };
+  };
+  std::vector<benchsupport::Contestant> contestants{
+      {"app",
+       timed({ZC_BINARY, "--headless", "--frames", "1", "--data-dir", docs.string(), "--temp-dir", tmp.string(),
+              "--set", "probeUrl=http://127.0.0.1:1/probe"},
+             "scene: startingSplash"),
+       fresh},
+      {"bareSdlPicture",
+       timed({ZC_BARE_SDL_PICTURE, "--headless", std::string(ZC_RESOURCE_DIR) + "/starting-splash.jpg"}, "presented")},
+      {"bareSdl", timed({ZC_BARE_SDL_FRAME, "--headless"}, "presented")}};
+  benchsupport::alternate(state, contestants, [&last] { return last; });
+}
+BENCHMARK(BM_LaunchToFirstFrameVsBareSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Peak memory of headless runs of the message gallery on the accelerated
+// renderer, 10 s and 240 s of app time: a run that draws for minutes must
+// stay within 1.2 times the short one. Each run reports its own peak in its
+// state dump (a child's own figure: what the system counts for a spawned
+// child also holds its parent's memory at the spawn). The long run takes
+// some 15 s.
+void BM_HeadlessGalleryPeakMemory(benchmark::State& state) {
+  double shortMB = 0, longMB = 0;
+  for (auto _ : state) {
+    for (auto [seconds, out] : {std::pair{"10", &shortMB}, std::pair{"240", &longMB}}) {
+      FreshDirs dirs;
+      const std::string dump = (dirs.path() / "state.json").string();
+      if (benchsupport::run({ZC_BINARY, "--headless", "--data-dir", (dirs.path() / "docs").string(), "--temp-dir",
+                             (dirs.path() / "tmp").string(), "--set", "probeUrl=http://127.0.0.1:1/probe", "--set",
+                             "firstScene=messageGallery", "--seconds", seconds, "--dump-state", dump}) != 0)
+        return state.SkipWithError("the gallery run failed");
+      std::ifstream in(dump);
+      auto j = nlohmann::ordered_json::parse(in, nullptr, false);
+      if (j.is_discarded() || !j["memory"]["peakKB"].is_number()) return state.SkipWithError("no memory in the dump");
+      *out = j["memory"]["peakKB"].get<double>() / 1024.0;
+    }
+  }
+  state.counters["peak10sMB"] = shortMB;
+  state.counters["peak240sMB"] = longMB;
+  state.counters["240s/10s"] = shortMB > 0 ? longMB / shortMB : 0;
+}
+BENCHMARK(BM_HeadlessGalleryPeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

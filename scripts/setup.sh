@@ -12,6 +12,8 @@ PACKAGES=(
   libpng-dev libjpeg-dev
   libsqlite3-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  espeak-ng
+  clang libclang-rt-dev
   fonts-dejavu-core fonts-comic-neue
   libegl-mesa0 libgl1-mesa-dri
 )

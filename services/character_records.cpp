@@ -16,11 +16,6 @@ double numberOr(const Table& t, const char* key, double fallback) {
   return (it != t.end() && it->is_number()) ? it->get<double>() : fallback;
 }
 
-bool plainName(const std::string& s) {
-  return !s.empty() &&
-         std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
-}
-
 Table* profilesList(Table& record) {
   auto it = record.find("profiles");
   return (it != record.end() && it->is_array()) ? &*it : nullptr;
@@ -60,7 +55,7 @@ std::optional<CharacterProfile> CharacterProfile::fromTable(const Table& e) {
 }
 
 std::optional<std::string> characterImageFilename(const std::string& zorpiId, const std::string& randomPart) {
-  if (!plainName(zorpiId) || !plainName(randomPart)) return std::nullopt;
+  if (!isPlainWord(zorpiId) || !isPlainWord(randomPart)) return std::nullopt;
   return zorpiId + "_" + randomPart + ".jpg";
 }
 
@@ -127,6 +122,14 @@ void setPlacement(Table& customStories, const std::string& storyId, int page,
   if (!isStoryId(storyId) || page < 1) return;
   if (!customStories.is_object()) customStories = Table::object();
   Table& story = customStories[storyId];
+  if (story.is_array()) {
+    // A page list saved as a JSON list (page n at position n - 1) becomes the
+    // map form with every page it holds, so saving one page loses no other.
+    Table pages = Table::object();
+    for (size_t i = 0; i < story.size(); ++i)
+      if (!story[i].is_null()) pages[std::to_string(i + 1)] = std::move(story[i]);
+    story = std::move(pages);
+  }
   if (!story.is_object()) story = Table::object();
   story[std::to_string(page)] = placement ? placement->toTable() : Table::object();
 }

@@ -3,7 +3,10 @@
 #include "engine/archive/tar_extract.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
+#include "engine/net/url_encode.hpp"
 #include "engine/net/url_log.hpp"
+#include "services/archive_rules.hpp"
+#include "services/network_timeouts.hpp"
 #include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
@@ -61,7 +64,10 @@ MediaDownloads::~MediaDownloads() {
 }
 
 std::string MediaDownloads::mediaAddress(const std::string& remoteName) const {
-  return ctx_.rt.settings.get(setting::kMediaServerUrl) + remoteName + ctx_.rt.settings.get(setting::kUrlSignature);
+  // Names may come from the updates-info record (a catalogue version is any
+  // text): encoded, they stay one name on the server.
+  return ctx_.rt.settings.get(setting::kMediaServerUrl) + engine::percentEncoded(remoteName) +
+         ctx_.rt.settings.get(setting::kUrlSignature);
 }
 
 MediaLookup MediaDownloads::goOffline(const std::string& path) {
@@ -120,6 +126,7 @@ void MediaDownloads::fetchFile(const std::string& localName, const std::string& 
   engine::HttpRequest request;
   request.url = mediaAddress(remoteMediaName(localName, kind));
   request.timeoutMs = kFileTimeoutMs;
+  request.maxBodyBytes = kind == "audio" ? limits::kNarrationBytes : limits::kCatalogueArchiveBytes;
   auto target = ctx_.files.pathFor(localName, BaseDir::Temporary);
   filesInFlight_[path] = http_.download(std::move(request), target,
                                         [this, localName, path, kind, storyId, lang](const engine::DownloadEvent& e) {
@@ -228,6 +235,9 @@ void MediaDownloads::fetchArchive(const std::string& storyId) {
   ctx_.state.isDownloadingBundle = true;
   engine::HttpRequest request;
   request.url = mediaAddress(archive);
+  request.maxBodyBytes = limits::kPictureArchiveBytes;
+  request.floorBytesPerSecond = timeouts::kPictureArchiveFloorBytesPerSecond;
+  request.stallTimeoutMs = timeouts::kPictureArchiveFloorWindowMs;
   archivesInFlight_[storyId] = http_.download(std::move(request), ctx_.files.pathFor(archive, BaseDir::Temporary),
                                               [this, storyId](const engine::DownloadEvent& e) {
                                                 if (e.phase == engine::DownloadPhase::Ended) onArchiveDone(e, storyId);
@@ -250,9 +260,8 @@ void MediaDownloads::onArchiveDone(const engine::DownloadEvent& e, const std::st
   if (!isSuccess(e.status)) return fail("status " + std::to_string(e.status));
 
   const std::string folder = "img" + storyId;
-  auto result = engine::extractTar(ctx_.files.pathFor(archive, BaseDir::Temporary),
-                                   ctx_.files.pathFor(folder, BaseDir::Documents),
-                                   [this](const std::filesystem::path& file) { ctx_.files.excludeFromBackup(file); });
+  auto result = unpackArchive(ctx_.files, ctx_.files.pathFor(archive, BaseDir::Temporary),
+                              ctx_.files.pathFor(folder, BaseDir::Documents), pictureArchiveRules());
   if (!result) return fail(result.error);
   s.bundleDownloadSuccessful = true;
   scheduleArchiveCleanup(archive, kArchiveCleanupMs, true);

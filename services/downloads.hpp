@@ -79,7 +79,8 @@ class MediaDownloads {
   using Notice = std::function<void(const std::string& text, double displayMs, double hideMs)>;
   void setOfflineNotice(Notice notice) { notice_ = std::move(notice); }
 
-  // The media server's address of a remote name, with the signed access query.
+  // The media server's address of a remote name (percent-encoded), with the
+  // signed access query.
   std::string mediaAddress(const std::string& remoteName) const;
 
   // Listeners of the narration and catalogue-archive downloads; a scene

@@ -12,8 +12,6 @@ using engine::Table;
 
 namespace {
 
-constexpr int kMaxDepth = 400;
-
 // The one-letter escapes, shared by the reader and the writer so both agree.
 // The writer never produces "\/": a slash is written as itself.
 struct ShortEscape {
@@ -42,6 +40,8 @@ class Reader {
   explicit Reader(std::string_view t) : p_(t.data()), end_(t.data() + t.size()) {}
 
   Fail run(Table& out) {
+    // A leading byte order mark is skipped, as the general decoder does.
+    if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
     skipBlanks();
     if (!value(out, 0)) return fail_ == Fail::None ? Fail::Invalid : fail_;
     skipBlanks();
@@ -87,7 +87,7 @@ class Reader {
   }
 
   bool object(Table& out, int depth) {
-    if (depth > kMaxDepth) return unsure();
+    if (depth > engine::kMaxJsonDepth) return invalid();
     ++p_;  // '{'
     std::vector<std::pair<std::string, Table>> members;
     skipBlanks();
@@ -150,7 +150,7 @@ class Reader {
   }
 
   bool array(Table& out, int depth) {
-    if (depth > kMaxDepth) return unsure();
+    if (depth > engine::kMaxJsonDepth) return invalid();
     ++p_;  // '['
     out = Table::array();
     auto* items = out.get_ptr<Table::array_t*>();

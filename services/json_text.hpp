@@ -10,8 +10,9 @@ namespace zorpi {
 // A fast reader of JSON text for saved tables: the same tables as
 // engine::decodeJson (key order kept, the last of repeated keys wins at the
 // place of the first), built without the per-key search of an ordered map.
-// Anything it does not handle itself (very deep nesting, numbers beyond a
-// double) is left to engine::decodeJson.
+// Numbers it cannot read exactly (beyond a double) are left to
+// engine::decodeJson; on every text both give the same answer, nesting limit
+// included.
 std::optional<engine::Table> parseJsonText(std::string_view text);
 
 // Appends `s` as a JSON string literal, escaped as engine::encodeJson does.

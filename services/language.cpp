@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/device/device_info.hpp"
+
 namespace zorpi {
 
 namespace {
@@ -57,6 +59,10 @@ std::string autodetectZorpiLang(const std::string& languageText, const std::stri
     for (const char* c : entry.countries)
       if (c && country == c) return entry.variant;
   return "es-es";
+}
+
+std::string autodetectZorpiLang(const engine::DeviceInfo& device) {
+  return autodetectZorpiLang(device.languageText(), device.country());
 }
 
 std::optional<std::string> findLanguage(const std::optional<std::string>& variant,

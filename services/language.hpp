@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class DeviceInfo;
+}
+
 namespace zorpi {
 
 // Language variants ("es-es", "es-lat", "en-us", "en-us-b", "en-uk") key the
@@ -14,6 +18,8 @@ namespace zorpi {
 // ("es-ES", "es-419", "en", ...) and its two-letter country code. Never
 // answers "en-us-b"; "es-es" when nothing matches.
 std::string autodetectZorpiLang(const std::string& languageText, const std::string& country);
+// The same for a device: its whole language text, then its country.
+std::string autodetectZorpiLang(const engine::DeviceInfo& device);
 
 // The interface language of a variant: "es", "en", or nothing. A missing
 // variant or "auto" stands for the current one.

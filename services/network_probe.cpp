@@ -1,6 +1,7 @@
 #include "services/network_probe.hpp"
 
 #include "engine/io/log.hpp"
+#include "services/network_timeouts.hpp"
 #include "state/app_context.hpp"
 #include "state/global_state.hpp"
 #include "state/settings.hpp"
@@ -33,6 +34,7 @@ void NetworkProbe::testNetworkConnection() {
   request.url = ctx_.rt.settings.get(setting::kProbeUrl);
   request.timeoutMs = kTimeoutMs;
   request.connectTimeoutMs = kTimeoutMs;
+  request.maxBodyBytes = limits::kProbeBytes;
   inFlight_ = http_.send(std::move(request), [this](const engine::HttpResponse& r) {
     inFlight_ = 0;
     bool connected = !r.isError() && r.status > 0;

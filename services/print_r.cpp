@@ -36,7 +36,7 @@ std::vector<std::string> printRLines(const engine::Table& table, const std::stri
 }
 
 void print_r(const engine::Table& table, const std::string& indent) {
-  for (auto& line : printRLines(table, indent)) engine::logLine(line);
+  for (auto& line : printRLines(table, indent)) engine::logDetail(line);
 }
 
 }  // namespace zorpi

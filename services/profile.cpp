@@ -5,6 +5,7 @@
 #include "engine/archive/tar_extract.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
+#include "services/archive_rules.hpp"
 #include "services/saved_tables.hpp"
 #include "services/story_record.hpp"
 #include "services/table_ops.hpp"
@@ -138,7 +139,7 @@ Table defaultUserRecord(const std::string& zorpiId) {
   return Table{{"zorpiID", zorpiId}, {"referrals", {{"totalCount", 0}, {"magicInkCount", 0}, {"fantasyCount", 0}}}};
 }
 
-bool isFirstGenerationProfile(const Table& record) {
+bool needsShippedCatalogue(const Table& record) {
   auto v = record.find("libraryVersion");
   if (v == record.end()) return true;
   if (!v->is_string()) return false;
@@ -146,17 +147,24 @@ bool isFirstGenerationProfile(const Table& record) {
   return s == "initial" || s == "v2001" || s == "v2002" || s == "v2003";
 }
 
+bool isFirstGenerationProfile(const Table& record) {
+  // A record this version made may read "initial" too (its first unpacking
+  // failed); it keeps the progress it was given.
+  auto creator = record.find(kCreatedWithLibraryField);
+  if (creator != record.end() && creator->is_string()) return false;
+  return needsShippedCatalogue(record);
+}
+
 ProfileStart beginProfile(const std::optional<Table>& loaded) {
   ProfileStart start;
   if (!loaded || !loaded->is_object()) {
+    start.record[kCreatedWithLibraryField] = kShippedLibraryVersion;
     start.unpack = true;
     return start;
   }
   start.record = *loaded;
-  if (isFirstGenerationProfile(start.record)) {
-    start.record["progress"] = firstGenerationProgress();
-    start.unpack = true;
-  }
+  if (isFirstGenerationProfile(start.record)) start.record["progress"] = firstGenerationProgress();
+  start.unpack = needsShippedCatalogue(start.record);
   return start;
 }
 
@@ -243,9 +251,8 @@ std::vector<std::string> welcomeStageList(AppContext& ctx) {
 bool unpackShippedCatalogue(AppContext& ctx) {
   auto archive = ctx.files.pathFor(kShippedLibraryArchive, engine::BaseDir::Resource);
   auto target = ctx.files.dir(engine::BaseDir::Documents);
-  engine::Files& files = ctx.files;
   auto result =
-      engine::extractTar(archive, target, [&files](const std::filesystem::path& f) { files.excludeFromBackup(f); });
+      unpackArchive(ctx.files, archive, target, catalogueArchiveRules(libraryFileName(kShippedLibraryVersion)));
   if (!result) engine::logLine("cannot unpack the shipped catalogue: " + result.error);
   return bool(result);
 }

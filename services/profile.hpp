@@ -32,7 +32,15 @@ engine::Table defaultProgress();                              // a new profile: 
 engine::Table firstGenerationProgress();                      // level 24, the first 24 ids
 engine::Table defaultUserRecord(const std::string& zorpiId);  // settings.user, referrals all 0
 
-// A libraryVersion that marks a first-generation profile (absent included).
+// Set on a record when this version creates it: the catalogue version the
+// app shipped with. Such a record never counts as first generation.
+inline constexpr const char* kCreatedWithLibraryField = "createdWithLibrary";
+
+// A libraryVersion with no catalogue to read (absent, "initial", or a
+// first-generation one): the shipped catalogue is unpacked.
+bool needsShippedCatalogue(const engine::Table& record);
+// A first-generation profile: such a libraryVersion on a record that an older
+// version created (it has no createdWithLibrary).
 bool isFirstGenerationProfile(const engine::Table& record);
 
 // ---- the steps on one record (pure), in the order the start takes them ----

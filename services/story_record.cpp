@@ -10,12 +10,12 @@ namespace zorpi {
 
 using engine::Table;
 
-std::string storyRecordFileName(const std::string& id) { return isStoryId(id) ? id + ".conf" : ""; }
+std::string storyRecordFileName(const std::string& baseName) { return isPlainWord(baseName) ? baseName + ".conf" : ""; }
 
-std::optional<Table> loadStoryRecord(AppContext& ctx, const std::string& id) {
-  std::string name = storyRecordFileName(id);
+std::optional<Table> loadStoryRecord(AppContext& ctx, const std::string& baseName) {
+  std::string name = storyRecordFileName(baseName);
   if (name.empty()) {
-    engine::logLine("story record: \"" + id + "\" is not a four-digit story id");
+    engine::logLine("story record: \"" + baseName + "\" is not a plain record name");
     return std::nullopt;
   }
   return loadTable(ctx, name);
@@ -60,6 +60,9 @@ std::optional<CueRange> pageCues(const Table& endLines, int page) {
   if (page == 1) return CueRange{1, *last};
   auto before = entry(page - 1);
   if (!before) return std::nullopt;
+  // A list that goes down here would give a range that runs backwards: the
+  // page has no cues of its own (the next page starts after this entry).
+  if (*last < *before) return std::nullopt;
   if (*last != *before) return CueRange{*before + 1, *last};
   return CueRange{*last, *last};
 }
@@ -75,6 +78,10 @@ std::vector<std::string> pageListWarnings(const Table& record, const std::string
     if (n != pictures)
       out.push_back("Warning: number of images and end lines do not match for story " + baseName + " and language " +
                     variant);
+    for (size_t i = 1; i < n; ++i)
+      if (list[i].is_number() && list[i - 1].is_number() && list[i].get<double>() < list[i - 1].get<double>())
+        out.push_back("Warning: end lines go down at page " + std::to_string(i + 1) + " for story " + baseName +
+                      " and language " + variant);
   }
   return out;
 }

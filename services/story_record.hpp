@@ -16,10 +16,12 @@ struct AppContext;
 
 inline constexpr const char* kLanguageVariants[] = {"es-es", "es-lat", "en-us", "en-us-b", "en-uk"};
 
-// The record file of a story, id + ".conf"; "" for an id that is not four digits.
-std::string storyRecordFileName(const std::string& id);
-// Reads a story's record (nothing when missing, refused or the id is not four digits).
-std::optional<engine::Table> loadStoryRecord(AppContext& ctx, const std::string& id);
+// The record file of a story: its base name in the catalogue (the story id in
+// the built-in one) + ".conf"; "" for a name that is not a plain word.
+std::string storyRecordFileName(const std::string& baseName);
+// Reads a story's record by its base name (nothing when missing, refused or
+// the name is not a plain word).
+std::optional<engine::Table> loadStoryRecord(AppContext& ctx, const std::string& baseName);
 
 // The variants a record narrates (the keys of zorpiLang), in record order.
 std::vector<std::string> narratedVariants(const engine::Table& record);
@@ -30,14 +32,17 @@ bool needsBackground(const engine::Table& record);
 // The subtitle file beside a narration file: ".mp3" replaced by ".srt".
 std::string subtitleFileFor(const std::string& narrationFile);
 
-// The cues that page `page` (from 1) shows for a variant's end-line list.
+// The cues that page `page` (from 1) shows for a variant's end-line list;
+// nothing for a page whose entry is below the one before it (the list goes
+// down there), so the page is built without cues and turned by hand.
 struct CueRange {
   int first = 0, last = 0;
 };
 std::optional<CueRange> pageCues(const engine::Table& endLines, int page);
 
 // The authoring check: one warning line for each narrated variant whose page
-// list has another length than the pictures.
+// list has another length than the pictures, and one for each page at which
+// such a list goes down.
 std::vector<std::string> pageListWarnings(const engine::Table& record, const std::string& baseName);
 
 // Problems of a record's form (missing fields, wrong types, an id that is not

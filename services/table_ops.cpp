@@ -49,4 +49,10 @@ bool isStoryId(const std::string& id) {
   return id.size() == 4 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+bool isPlainWord(const std::string& word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) {
+    return (c < 128 && std::isalnum(c)) || c == '_' || c == '-';
+  });
+}
+
 }  // namespace zorpi

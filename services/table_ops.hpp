@@ -26,7 +26,12 @@ engine::Table clonTable(const engine::Table& value);
 // place and returns it.
 engine::Table& shuffleTable(engine::Table& table, RandomSource& random);
 
-// A four-digit story id ("0015"): the only form that may name a file or folder.
+// A four-digit story id ("0015"): the only form that may name a story's folder.
 bool isStoryId(const std::string& id);
+
+// A plain word of ASCII letters, digits, "-" and "_", not empty: a story
+// record's base name or a part of a file name, which can never leave its
+// folder.
+bool isPlainWord(const std::string& word);
 
 }  // namespace zorpi

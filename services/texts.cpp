@@ -11,8 +11,7 @@
 namespace zorpi {
 
 std::string autodetectZorpiLang(AppContext& ctx) {
-  auto device = engine::DeviceInfo::detect(ctx.rt.settings);
-  return autodetectZorpiLang(device.language(), device.country());
+  return autodetectZorpiLang(engine::DeviceInfo::detect(ctx.rt.settings));
 }
 
 std::optional<std::string> findLanguage(AppContext& ctx, const std::optional<std::string>& variant) {

@@ -11,8 +11,9 @@ struct AppContext;
 // Language and text lookups over the app-wide state (services/language.hpp
 // holds the rules themselves).
 
-// The variant for this device's locale (the device settings "language" and
-// "country", or the system locale).
+// The variant for this device's locale: its whole language text first
+// ("es_US" of LANG=es_US.UTF-8, or the "language" setting), then its country
+// (the "country" setting or the locale's).
 std::string autodetectZorpiLang(AppContext& ctx);
 // The interface language of `variant`, or of the current zorpiLang when it is
 // missing or "auto".

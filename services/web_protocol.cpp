@@ -50,7 +50,18 @@ bool checkSignedReply(std::string_view salt, std::string_view body, const engine
   auto hash = decoded.find("hash");
   if (hash == decoded.end() || !hash->is_string()) return false;
   // Exact text comparison: the digest is lower case by definition.
-  return engine::constantTimeEquals(saltedDigest(salt, *v), hash->get_ref<const std::string&>());
+  if (!engine::constantTimeEquals(saltedDigest(salt, *v), hash->get_ref<const std::string&>())) return false;
+  // The digest vouches for the span of text; what the app goes on to read is
+  // the decoded "value", so that must be what the span says and nothing else.
+  auto value = decoded.find("value");
+  auto signedValue = engine::decodeJson(*v);
+  return value != decoded.end() && signedValue && *signedValue == *value;
+}
+
+std::string signedAddressForLog(std::string_view address) {
+  auto slash = address.rfind('/');
+  if (slash == std::string_view::npos) return std::string(address);
+  return std::string(address.substr(0, slash)) + "/...";
 }
 
 bool isSafeId(std::string_view id) {

@@ -1,10 +1,12 @@
 #include "services/web_service_client.hpp"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/io/log.hpp"
 #include "engine/net/url_log.hpp"
+#include "services/network_timeouts.hpp"
 #include "services/profile.hpp"
 #include "services/saved_tables.hpp"
 #include "services/texts.hpp"
@@ -47,15 +49,14 @@ std::vector<std::string> nonEmptySegments(const std::string& text) {
 std::optional<long long> wholeNumberIn(const engine::Table& value) {
   // Numbers take the bound of a 15-digit numeral text, so that no form of
   // the same amount is read differently (nor wraps round to a negative one).
-  constexpr long long kMaxWhole = 999'999'999'999'999;
   if (value.is_number_unsigned()) {
     auto n = value.get<unsigned long long>();
-    return n <= static_cast<unsigned long long>(kMaxWhole) ? std::optional<long long>(static_cast<long long>(n))
-                                                           : std::nullopt;
+    return n <= static_cast<unsigned long long>(kMaxWholeAmount) ? std::optional<long long>(static_cast<long long>(n))
+                                                                 : std::nullopt;
   }
   if (value.is_number_integer()) {
     long long n = value.get<long long>();
-    return n >= 0 && n <= kMaxWhole ? std::optional<long long>(n) : std::nullopt;
+    return n >= 0 && n <= kMaxWholeAmount ? std::optional<long long>(n) : std::nullopt;
   }
   if (value.is_number_float()) {
     double d = value.get<double>();
@@ -76,7 +77,9 @@ std::optional<long long> wholeNumberIn(const engine::Table& value) {
 }
 
 WebServiceClient::WebServiceClient(AppContext& ctx, engine::HttpClient& http) : ctx_(ctx), http_(http) {}
-WebServiceClient::~WebServiceClient() = default;
+WebServiceClient::~WebServiceClient() {
+  if (heldListener_) ctx_.rt.frames.remove(heldListener_);
+}
 
 std::string WebServiceClient::requestSalt() const { return ctx_.rt.settings.get(setting::kRequestSalt); }
 
@@ -85,10 +88,18 @@ std::string WebServiceClient::hashMe(std::string_view text) const { return salte
 bool WebServiceClient::checkSecretHash(std::string_view body) const { return checkSignedReply(requestSalt(), body); }
 
 engine::RequestId WebServiceClient::sendSigned(const std::string& path, ReplyHandler onReply, int timeoutMs) {
+  if (ctx_.state.tamperDetected) {
+    // The app is about to end; a request now would only leave traces on
+    // the service (an orphan id).
+    engine::logLine("web service: nothing is sent after an unauthorised change");
+    return 0;
+  }
   std::string address = ctx_.state.zorpiBaseUrl + path;
   engine::HttpRequest request;
-  request.url = address + "/" + hashMe(address);
+  request.url = signAddress(requestSalt(), address);
+  request.logUrl = signedAddressForLog(request.url);
   request.timeoutMs = timeoutMs;
+  request.maxBodyBytes = limits::kWebServiceReplyBytes;
   return http_.send(std::move(request), std::move(onReply));
 }
 
@@ -162,6 +173,17 @@ void WebServiceClient::genericServerResponseListener(const engine::HttpResponse&
 
 void WebServiceClient::resetServerResponse() { ctx_.state.resetServerResponse(); }
 
+void WebServiceClient::holdUntilRegistered(const std::string& link) {
+  heldLink_ = link;  // the latest link is the one the user means
+  if (heldListener_) return;
+  heldListener_ = ctx_.rt.frames.add([this](const engine::FrameEvent&) {
+    if (!ctx_.state.startupRegistrationEnded) return;
+    ctx_.rt.frames.remove(heldListener_);
+    heldListener_ = 0;
+    processUrlScheme(std::exchange(heldLink_, std::string()));
+  });
+}
+
 void WebServiceClient::processUrlScheme(const std::string& link) {
   std::string rest = link;
   for (auto at = rest.find(kScheme); at != std::string::npos; at = rest.find(kScheme, at))
@@ -180,6 +202,10 @@ void WebServiceClient::processUrlScheme(const std::string& link) {
     engine::logLine("referral link ignored: no connection");
     return;
   }
+  if (ctx_.state.tamperDetected) {
+    engine::logLine("referral link ignored after an unauthorised change");
+    return;
+  }
   auto profile = loadTable(ctx_, kProfilesTable);
   if (!profile) {
     engine::logLine("referral link ignored: no profile yet");
@@ -187,13 +213,16 @@ void WebServiceClient::processUrlScheme(const std::string& link) {
   }
   const engine::Table* settings = member(*profile, "settings");
   const engine::Table* user = settings ? member(*settings, "user") : nullptr;
-  if (!user || !user->is_object()) {
-    engine::logLine("referral link ignored: no user id yet");
-    return;
-  }
-  auto userId = idIn(*user, "zorpiID");
-  if (!userId) {
-    engine::logLine("referral link ignored: no usable user id");
+  auto userId = user && user->is_object() ? idIn(*user, "zorpiID") : std::nullopt;
+  // The placeholder is every unregistered user's: the referral would be
+  // credited to no one. The start-up's registration may still bring a real id.
+  if (!userId || *userId == kPlaceholderUserId) {
+    if (!ctx_.state.startupRegistrationEnded) {
+      engine::logLine("referral link waits for the registration");
+      holdUntilRegistered(link);
+      return;
+    }
+    engine::logLine("referral link ignored: no registered user id");
     return;
   }
   const engine::Table* referrer = member(*user, "refID");

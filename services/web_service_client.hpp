@@ -30,7 +30,8 @@ class WebServiceClient {
   bool checkSecretHash(std::string_view body) const;
 
   // GET of zorpiBaseUrl + `path`, signed: "/" and hashMe of the whole
-  // address are appended.
+  // address are appended; logged without the signature. Nothing is sent
+  // (and 0 returned, the handler never called) after an unauthorised change.
   engine::RequestId sendSigned(const std::string& path, ReplyHandler onReply, int timeoutMs = timeouts::kWebServiceMs);
   // The value of a reply that arrived, is JSON and passes the check.
   std::optional<engine::Table> acceptedValue(const engine::HttpResponse& reply) const;
@@ -44,14 +45,19 @@ class WebServiceClient {
   void resetServerResponse();
   // A link of the app's scheme: with exactly one path segment (the referral
   // code), a connection reported by the probe and a registered user without
-  // a referrer, sends the signed "referral" request.
+  // a referrer, sends the signed "referral" request. Before the start-up's
+  // registration has ended, a user without a real id (none yet, or the
+  // placeholder) is waited for; after an unauthorised change nothing is sent.
   void processUrlScheme(const std::string& link);
 
  private:
   std::string requestSalt() const;
+  void holdUntilRegistered(const std::string& link);
 
   AppContext& ctx_;
   engine::HttpClient& http_;
+  std::string heldLink_;  // a link waiting for the registration
+  int heldListener_ = 0;
 };
 
 // A count or an amount of points as the service sends it: a whole number

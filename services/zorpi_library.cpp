@@ -33,10 +33,14 @@ engine::Table sanitizeStoriesList(engine::Table list) {
   if (files == list.end() || !files->is_object()) return list;
   engine::Table kept = engine::Table::object();
   for (auto& [id, base] : files->items()) {
-    if (isStoryId(id) && base.is_string() && isStoryId(base.get<std::string>()))
-      kept[id] = base;
-    else
+    // The id names the story's folder, so it must be four digits; the base
+    // name only names its record file, which may be any plain word.
+    if (!isStoryId(id))
       engine::logLine("catalogue: skipping entry \"" + id + "\", not a four-digit story id");
+    else if (!base.is_string() || !isPlainWord(base.get<std::string>()))
+      engine::logLine("catalogue: skipping entry \"" + id + "\", its record name is not a plain name");
+    else
+      kept[id] = base;
   }
   *files = std::move(kept);
   return list;

@@ -34,6 +34,7 @@ std::string usageText() {
   --clock-start SECONDS  virtual wall clock at launch, epoch seconds
   --clock-phase MS       sub-second phase of the virtual wall clock
   --url LINK             a link of the app's scheme handed over at launch
+  --verbose              the development log too: every request, the memory log
   --help                 this text
 
 Script lines (times in app ms; # starts a comment):
@@ -46,6 +47,8 @@ Script lines (times in app ms; # starts a comment):
   MS open LINK          the running app is opened with a link
   MS scene NAME [JSON]  go to scene NAME with JSON parameters; before the start
                         gate opens, the gate goes there instead of the main menu
+
+By default the terminal shows warnings, errors and a line per scene change.
 
 Exit status: 0 on a normal end, 2 on bad options, 3 when the resource
 directory is missing, 1 when the display cannot start.
@@ -67,6 +70,8 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& o, std
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--data-dir") {
       if (!value(i, o.dataDir)) return false;
     } else if (a == "--temp-dir") {

@@ -20,6 +20,7 @@ struct LaunchOptions {
   double clockPhaseMs = 0;  // and its sub-second phase
   std::string launchUrl;    // a link handed to the app at launch
   bool help = false;
+  bool verbose = false;  // the development log too
 };
 
 // Parses argv; false with a message on a bad option.

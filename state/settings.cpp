@@ -26,11 +26,12 @@ const std::array<std::pair<const char*, const char*>, 15> kDefaults{{
     {setting::kAndroidStoreLink, "https://play.google.com/store/apps/details?id=com.zorpicuentos.app"},
     {setting::kPersonalLinkBase, "zorpicuentos://"},
     {setting::kCreateFiles, "false"},
-    {"narratorCredit.es-es", "Lucía Ferrán"},
-    {"narratorCredit.es-lat", "Mateo Ibarra & Valentina Sosa"},
-    {"narratorCredit.en-us", "Grace Holloway"},
-    {"narratorCredit.en-us-b", "Daniel Brooks"},
-    {"narratorCredit.en-uk", "Harriet Ashby"},
+    // The narrations are spoken by eSpeak NG: each credit names the voice heard.
+    {"narratorCredit.es-es", "eSpeak NG, voz «es»"},
+    {"narratorCredit.es-lat", "eSpeak NG, voz «es-419»"},
+    {"narratorCredit.en-us", "eSpeak NG, voice \"en-us\""},
+    {"narratorCredit.en-us-b", "eSpeak NG, voice \"en-us+f3\""},
+    {"narratorCredit.en-uk", "eSpeak NG, voice \"en-gb-x-rp\""},
 }};
 
 }  // namespace

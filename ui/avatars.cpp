@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/io/log.hpp"
 #include "engine/native/photo_picker.hpp"
 #include "services/profile.hpp"
 #include "services/saved_tables.hpp"
@@ -221,9 +222,14 @@ AvatarRing AvatarService::buildAvatarGroup(const std::shared_ptr<Table>& profile
 
 bool AvatarService::viewStory(Table& story, const ObjectPtr& card, Table& profiles) {
   GlobalState& s = ctx_.state;
-  if (card) {
-    if (auto* id = card->prop<std::string>("storyId")) s.storyId = *id;
+  // A card that names no story opens nothing: the previous story's id must not
+  // be opened or counted as started in its place.
+  const std::string* id = card ? card->prop<std::string>("storyId") : nullptr;
+  if (!id) {
+    engine::logLine("viewStory: the card names no story; nothing opens");
+    return false;
   }
+  s.storyId = *id;
   s.zorpiLang = pickStoryVariant(story, s.zorpiLang);
   // A language chosen in the settings wins over the pick, even when the story lacks it.
   std::string uiLang = uiLangSetting(profiles);

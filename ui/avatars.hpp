@@ -49,7 +49,8 @@ class AvatarService {
   // calls it again with new angles.
   void placeRingCell(engine::DisplayObject& cell, const engine::DisplayObject& avatar, double angle);
 
-  // Opens the story through the loading scene. Always true.
+  // Opens the story of the card's `storyId` through the loading scene. False,
+  // with nothing changed or saved, when the card carries no text `storyId`.
   bool viewStory(engine::Table& story, const engine::ObjectPtr& card, engine::Table& profiles);
 
   static constexpr const char* kNoPhotoLibraryText =

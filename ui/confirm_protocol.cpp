@@ -38,15 +38,17 @@ void ConfirmProtocol::registerPoller(ConfirmParamsPtr params) {
   // One poller at a time: the one already in the slot goes first.
   if (state_.confirmControlFrameClosure) removePoller(state_.confirmControlFrameClosure);
   auto id = std::make_shared<int>(0);
-  // An OK that arrives while the poller watches stays readable as "confirmed"
-  // until the next frame; one already there at the first look (the Spring's
-  // activation) is taken at once.
+  // An answer that arrives while the poller watches (the closing fade ends in
+  // the tween step, before the per-frame listeners) is taken on the next
+  // frame, "confirmed" and "cancel" alike; one already there at the first look
+  // (the Spring's activation) is taken at once.
   auto looks = std::make_shared<int>(0);
-  auto confirmedSince = std::make_shared<int>(-1);
-  *id = rt_.frames.add([this, params, id, looks, confirmedSince](const engine::FrameEvent&) {
-    int look = (*looks)++;
-    if (state_.messageStatus == "confirmed" && look > 0 && *confirmedSince < 0) {
-      *confirmedSince = look;
+  auto answerSeen = std::make_shared<bool>(false);
+  *id = rt_.frames.add([this, params, id, looks, answerSeen](const engine::FrameEvent&) {
+    const int look = (*looks)++;
+    const bool answered = state_.messageStatus == "confirmed" || state_.messageStatus == "cancel";
+    if (answered && look > 0 && !*answerSeen) {
+      *answerSeen = true;
       return;
     }
     poll(*params, *id);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/io/log.hpp"
 #include "engine/text/paragraph.hpp"
 #include "engine/widgets/button.hpp"
 #include "ui/display_util.hpp"
@@ -22,6 +23,10 @@ const Color kTextGreen{0, 103 / 255.f, 0, 1};
 const Color kTextGrey{220 / 255.f, 220 / 255.f, 220 / 255.f, 1};
 
 bool isModalStyle(const std::string& style) { return style != "large"; }
+
+bool isKnownStyle(const std::string& style) {
+  return style == "flying" || style == "showAndHide" || style == "confirm" || style == "notEnough" || style == "large";
+}
 
 // Runs `step` on `obj` every `ms` (`iterations` times, 0 for ever); the timer
 // stops itself once the object is gone or removed.
@@ -73,7 +78,10 @@ MessageService::MessageService(engine::Runtime& rt, GlobalState& state, ButtonKi
     : rt_(rt), state_(state), buttons_(buttons), counters_(counters), random_(random) {
   // A modal message that goes away with its scene, unclosed, must not keep
   // every later message out for the rest of the run.
-  watchId_ = rt_.frames.add([this](const engine::FrameEvent&) { dropDeadMessage(); });
+  watchId_ = rt_.frames.add([this](const engine::FrameEvent&) {
+    dropDeadMessage();
+    refitDimLayers();
+  });
 }
 
 MessageService::~MessageService() { rt_.frames.remove(watchId_); }
@@ -102,11 +110,35 @@ double MessageService::messageTextSize() const {
   return std::round(state_.fontSizeScale * 26 * std::pow(kDesignHeight / shortSide, 0.1));
 }
 
-ObjectPtr MessageService::buildDimLayer(engine::Group* msg, const std::string& style) {
+void MessageService::coverScreen(engine::DisplayObject& dim) const {
   auto& area = rt_.area;
-  auto dim = rt_.display.newRect(msg, area.screenLeft(), area.screenTop(), 1.5 * area.screenWidth(),
-                                 1.5 * area.screenHeight());
+  dim.x = area.screenLeft();
+  dim.y = area.screenTop();
+  dim.width = 1.5 * area.screenWidth();
+  dim.height = 1.5 * area.screenHeight();
+}
+
+void MessageService::refitDimLayers() {
+  const std::pair<int, int> size{rt_.area.pixelWidth, rt_.area.pixelHeight};
+  if (size == fittedSize_) return;
+  fittedSize_ = size;
+  std::erase_if(dims_, [this](const std::weak_ptr<engine::DisplayObject>& weak) {
+    auto dim = weak.lock();
+    if (!dim || dim->isRemoved()) return true;
+    coverScreen(*dim);
+    return false;
+  });
+}
+
+ObjectPtr MessageService::buildDimLayer(engine::Group* msg, const std::string& style) {
+  auto dim = rt_.display.newRect(msg, 0, 0, 0, 0);
   dim->anchorX = dim->anchorY = 0;
+  // It covers the visible screen, and again whenever the window changes size:
+  // a layer left at the old size would dim one letterbox bar and not the other.
+  refitDimLayers();  // the others first, should the window have changed this frame
+  coverScreen(*dim);
+  std::erase_if(dims_, [](const std::weak_ptr<engine::DisplayObject>& d) { return d.expired(); });
+  dims_.push_back(dim);
   if (style == "large") {
     dim->alpha = 0;  // touches reach the scene below
     return dim;
@@ -268,7 +300,10 @@ ObjectPtr MessageService::buildButton(const GroupPtr& msg, const std::string& fi
     if (!m || !be.target) return;
     ObjectPtr self = be.target->shared_from_this();
     const std::string& ph = be.phase;
-    // The question's OK counts every phase but the press phases as its release.
+    // The question's OK counts every phase but the press phases as its release,
+    // as the dialogs have always done: a touch that slides off it, or that the
+    // button reports as "cancelled", still confirms. Cancel and the plain OK
+    // take only a release on themselves.
     bool release = questionOk ? !(ph == "began" || ph == "press" || ph == "moved") : (ph == "ended" || ph == "release");
     if (!release && !questionOk && ph != "began" && ph != "press") return;  // moved, cancelled: nothing
     onRuleTouch(m, self, ph, release, finalStatus);
@@ -281,6 +316,12 @@ GroupPtr MessageService::zorpiBuildMessage(const std::string& text, const std::s
   dropDeadMessage();
   if (state_.messageStatus != "cancel") return nullptr;
   const std::string style = styleIn.empty() ? "flying" : styleIn;
+  // A style with no way to close it would leave a dim layer that takes every
+  // touch for good: it shows nothing and leaves the status alone.
+  if (!isKnownStyle(style)) {
+    engine::logLine("zorpiBuildMessage: unknown style \"" + style + "\"; nothing is shown");
+    return nullptr;
+  }
   Geometry g(state_, rt_.area);
   auto& display = rt_.display;
 
@@ -371,7 +412,8 @@ GroupPtr MessageService::zorpiBuildMessage(const std::string& text, const std::s
     });
     state_.messageStatus = "waiting";
   } else {
-    // "large": no buttons and no status; it stays until its scene removes it.
+    // "large" (the only style left): no buttons and no status; it stays until
+    // its scene removes it.
     (void)frame;
   }
 

@@ -2,6 +2,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/runtime.hpp"
 #include "services/random_source.hpp"
@@ -91,6 +93,11 @@ class MessageService {
   void dropDeadMessage();
 
   engine::ObjectPtr buildDimLayer(engine::Group* msg, const std::string& style);
+  // Lays a dim layer over the whole visible screen.
+  void coverScreen(engine::DisplayObject& dim) const;
+  // Once a frame: after a change of window size, the dim layers of the
+  // messages still shown cover the new visible screen.
+  void refitDimLayers();
   engine::GroupPtr buildFrame(engine::Group* msg, const Geometry& g, engine::ObjectPtr* inner, bool large);
   engine::GroupPtr buildText(engine::Group* msg, const std::string& text, const Geometry& g);
   void buildMascot(const engine::GroupPtr& msg, const Geometry& g, double a, double b);
@@ -109,6 +116,8 @@ class MessageService {
   engine::GroupPtr current_;
   bool currentIsModal_ = false;
   int watchId_ = 0;
+  std::vector<std::weak_ptr<engine::DisplayObject>> dims_;  // of the messages built, until they go
+  std::pair<int, int> fittedSize_{0, 0};                    // the window's pixels when they were fitted
 };
 
 }  // namespace zorpi

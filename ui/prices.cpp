@@ -107,6 +107,11 @@ bool PriceService::confirmActionPrice(const engine::ObjectPtr& object, std::shar
   return true;
 }
 
+namespace {
+// How often the floating amount looks whether its tweens still run.
+constexpr double kSpendEffectWatchMs = 100;
+}  // namespace
+
 void PriceService::spendPointsEffect(const SpendEffect& e) {
   auto& rt = ctx_.rt;
   auto group = rt.display.newGroup();  // on the stage, above every scene
@@ -120,10 +125,15 @@ void PriceService::spendPointsEffect(const SpendEffect& e) {
   group->y = e.y;
   group->alpha = 0.5;
   double h = rt.area.contentHeight, y0 = e.y;
+  // The amount's two tweens run on the timer-and-tween manager, so a scene
+  // that cancels everything it holds cancels them too, and a cancelled tween
+  // never completes. A plain watch removes the amount once neither of them
+  // runs any more, however its fade ended; a paused one keeps it on show.
+  auto running = std::make_shared<engine::TweenHandle>();
   TweenParams rise;
   rise.time = 400;
   rise.props = {{"alpha", 1}, {"y", y0 - 0.09 * h}, {"xScale", 1.75}, {"yScale", 1.75}};
-  rise.onComplete = [&rt, group, y0, h](engine::DisplayObject*) {
+  rise.onComplete = [&rt, group, y0, h, running](engine::DisplayObject*) {
     TweenParams fade;
     fade.delay = 400;
     fade.time = 1000;
@@ -131,9 +141,21 @@ void PriceService::spendPointsEffect(const SpendEffect& e) {
     fade.onComplete = [](engine::DisplayObject* o) {
       if (o) o->removeSelf();
     };
-    rt.manager.to(group, fade);
+    *running = rt.manager.to(group, fade);
   };
-  rt.manager.to(group, rise);
+  *running = rt.manager.to(group, rise);
+  std::weak_ptr<engine::Group> weak = group;
+  auto watch = std::make_shared<engine::TimerHandle>();
+  *watch = rt.timers.performWithDelay(
+      kSpendEffectWatchMs,
+      [weak, running, watch] {
+        auto g = weak.lock();
+        if (g && !g->isRemoved() && running->isActive()) return;
+        if (g && !g->isRemoved()) g->removeSelf();
+        watch->cancel();
+        *watch = engine::TimerHandle();  // the timer no longer holds itself
+      },
+      0);
 }
 
 }  // namespace zorpi

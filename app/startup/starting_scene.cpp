@@ -5,6 +5,7 @@
 #include "engine/archive/tar_extract.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/log.hpp"
+#include "services/archive_rules.hpp"
 #include "services/network.hpp"
 #include "services/network_timeouts.hpp"
 #include "services/profile.hpp"
@@ -12,6 +13,7 @@
 #include "services/texts.hpp"
 #include "services/ui_platform.hpp"
 #include "services/updates_info.hpp"
+#include "services/web_protocol.hpp"
 #include "services/zorpi_library.hpp"
 #include "state/app_context.hpp"
 #include "state/global_state.hpp"
@@ -130,6 +132,7 @@ void StartingScene::startUpdatesCheck() {
   engine::HttpRequest request;
   request.url = ctx_.network->downloads.mediaAddress(fileName);
   request.timeoutMs = timeouts::kUpdatesInfoMs;
+  request.maxBodyBytes = limits::kUpdatesInfoBytes;
   scope().download(std::move(request), ctx_.files.pathFor(fileName, engine::BaseDir::Documents),
                    [this, fileName](const engine::DownloadEvent& e) {
                      if (e.phase == engine::DownloadPhase::Ended) onUpdatesInfoFile(e, fileName);
@@ -230,6 +233,7 @@ void StartingScene::showPromotion(const Table& info) {
   engine::HttpRequest request;
   request.url = *url;
   request.timeoutMs = timeouts::kPromoPictureMs;
+  request.maxBodyBytes = limits::kPromoPictureBytes;
   scope().download(std::move(request), ctx_.files.pathFor(file, engine::BaseDir::Temporary),
                    [this, file](const engine::DownloadEvent& e) {
                      if (e.phase != engine::DownloadPhase::Ended) return;
@@ -254,7 +258,15 @@ void StartingScene::showPromotion(const Table& info) {
 }
 
 void StartingScene::startCatalogueUpdate(const std::string& version) {
-  MediaLookup answer = ctx_.network->downloads.selectFile(libraryFileName(version) + ".tar", "normal");
+  const std::string archive = libraryFileName(version) + ".tar";
+  // An archive without its catalogue beside it was moved into place but
+  // never unpacked (the run ended in between): counted as already there it
+  // would never be fetched again.
+  if (ctx_.files.isFile(archive, engine::BaseDir::Documents) && !doesFileExist(ctx_, libraryFileName(version))) {
+    engine::logLine("catalogue update: " + archive + " was never unpacked; fetching it again");
+    ctx_.files.remove(archive, engine::BaseDir::Documents);
+  }
+  MediaLookup answer = ctx_.network->downloads.selectFile(archive, "normal");
   if (answer.status != "downloading") {
     // The archive is already here, or the connection went: nothing to unpack.
     endUpdatesCheck();
@@ -276,9 +288,8 @@ void StartingScene::startCatalogueUpdate(const std::string& version) {
 void StartingScene::finishCatalogueUpdate(const std::string& version) {
   const std::string archive = libraryFileName(version) + ".tar";
   engine::Files& files = ctx_.files;
-  auto result =
-      engine::extractTar(files.pathFor(archive, engine::BaseDir::Documents), files.dir(engine::BaseDir::Documents),
-                         [&files](const std::filesystem::path& f) { files.excludeFromBackup(f); });
+  auto result = unpackArchive(files, files.pathFor(archive, engine::BaseDir::Documents),
+                              files.dir(engine::BaseDir::Documents), catalogueArchiveRules(libraryFileName(version)));
   if (!result) {
     // Deleted, so that the next start downloads it again.
     engine::logLine("catalogue update: cannot unpack " + archive + ": " + result.error);
@@ -309,14 +320,16 @@ void StartingScene::finishCatalogueUpdate(const std::string& version) {
 
 void StartingScene::startUserIdRequest() {
   GlobalState& s = ctx_.state;
-  if (s.networkConnected != true || !ctx_.network) {
+  // After an unauthorised change the app only waits to end: a registration
+  // now would leave an orphan id on the service.
+  if (s.networkConnected != true || !ctx_.network || s.tamperDetected) {
     s.startupRegistrationEnded = true;
     return;
   }
   std::optional<std::string> userId;
   if (profile_.contains("settings") && profile_["settings"].is_object() && profile_["settings"].contains("user"))
     userId = WebServiceClient::idIn(profile_["settings"]["user"], "zorpiID");
-  if (userId && *userId != "zorpiid0") {
+  if (userId && *userId != kPlaceholderUserId) {
     // Outside the scene's scope on purpose: its reply may come once the menu
     // has removed this scene, and must still reach serverResponse.
     WebServiceClient& ws = ctx_.network->webService;

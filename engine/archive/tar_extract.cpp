@@ -128,31 +128,120 @@ std::string checkMerge(const fs::path& staged, const fs::path& target) {
   return {};
 }
 
-std::string mergeInto(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(to, ec))) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return {};
-    if (errno != EXDEV || !fs::is_directory(from, ec))
-      return "cannot move into place: " + to.string() + ": " + std::strerror(errno);
-    fs::create_directory(to, ec);
-    if (ec) return "cannot create " + to.string() + ": " + ec.message();
+// Moves a staged tree into the target, entry by entry, keeping what it needs
+// to undo every move: a file it replaces is first linked (or copied) into a
+// backup folder, so that the rename over it stays atomic and can be reversed.
+class Merge {
+ public:
+  Merge(fs::path target, fs::path backupParent, const TarOptions& options)
+      : target_(std::move(target)), backupParent_(std::move(backupParent)), options_(options) {}
+  ~Merge() {
+    if (!backups_.empty()) removeTree(backups_);
   }
-  if (!fs::is_directory(from, ec)) {
-    IoResult r = moveFile(from, to);
-    return r ? std::string() : r.error();
+
+  std::string run(const fs::path& staged) { return into(staged, target_, {}); }
+
+  // Undoes every move, newest first; what cannot be put back is reported.
+  std::string rollBack() {
+    std::string trouble;
+    for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
+      if (it->backup.empty()) {
+        if (IoResult r = removeTree(it->path); !r) trouble += "; " + r.error();
+      } else if (::rename(it->backup.c_str(), it->path.c_str()) != 0) {
+        trouble += "; cannot put back " + it->path.string() + ": " + std::strerror(errno);
+        keepBackups_ = true;
+      }
+    }
+    done_.clear();
+    if (keepBackups_) backups_.clear();  // the only copy of what could not be put back
+    return trouble;
   }
-  for (const auto& child : fs::directory_iterator(from, ec)) {
-    std::string why = mergeInto(child.path(), to / child.path().filename());
-    if (!why.empty()) return why;
+
+ private:
+  struct Done {
+    fs::path path;    // added or replaced in the target
+    fs::path backup;  // the replaced file; empty when `path` was added
+  };
+
+  // The injected failure of the next move, if any.
+  std::string nextMove() { return options_.failMove ? options_.failMove(++moves_) : std::string(); }
+
+  std::string into(const fs::path& from, const fs::path& to, const fs::path& rel) {
+    std::error_code ec;
+    const bool isDir = fs::is_directory(fs::symlink_status(from, ec));
+    if (!fs::exists(fs::symlink_status(to, ec))) {
+      if (std::string why = nextMove(); !why.empty()) return why;
+      if (::rename(from.c_str(), to.c_str()) == 0) {
+        done_.push_back({to, {}});
+        return {};
+      }
+      if (errno != EXDEV) return "cannot move into place: " + to.string() + ": " + std::strerror(errno);
+      if (!isDir) {
+        IoResult r = moveFile(from, to);
+        if (!r) return r.error();
+        done_.push_back({to, {}});
+        return {};
+      }
+      fs::create_directory(to, ec);
+      if (ec) return "cannot create " + to.string() + ": " + ec.message();
+      done_.push_back({to, {}});
+    } else if (!isDir) {
+      return replace(from, to, rel);
+    }
+    // Listed first: the moves take the entries out of the folder being read.
+    std::vector<fs::path> names;
+    for (const auto& child : fs::directory_iterator(from, ec)) names.push_back(child.path().filename());
+    if (ec) return "cannot read " + from.string() + ": " + ec.message();
+    for (const auto& name : names)
+      if (std::string why = into(from / name, to / name, rel / name); !why.empty()) return why;
+    return {};
   }
-  return ec ? "cannot read " + from.string() + ": " + ec.message() : std::string();
-}
+
+  std::string replace(const fs::path& from, const fs::path& to, const fs::path& rel) {
+    if (backups_.empty()) {
+      backups_ = makeUniqueDirectory(backupParent_ / ("." + target_.filename().string() + ".staging-"));
+      if (backups_.empty()) return "cannot create a backup directory in " + backupParent_.string();
+    }
+    const fs::path backup = backups_ / rel;
+    std::error_code ec;
+    fs::create_directories(backup.parent_path(), ec);
+    if (ec) return "cannot back up " + to.string() + ": " + ec.message();
+    // A second name for the old file costs nothing; another file system
+    // (a mount inside the target) needs a copy.
+    if (::link(to.c_str(), backup.c_str()) != 0) {
+      fs::copy_file(to, backup, ec);
+      if (ec) return "cannot back up " + to.string() + ": " + ec.message();
+    }
+    if (std::string why = nextMove(); !why.empty()) return why;
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+      if (errno != EXDEV) return "cannot move into place: " + to.string() + ": " + std::strerror(errno);
+      if (IoResult r = moveFile(from, to); !r) return r.error();
+    }
+    done_.push_back({to, backup});
+    return {};
+  }
+
+  fs::path target_, backupParent_;
+  const TarOptions& options_;
+  fs::path backups_;
+  bool keepBackups_ = false;
+  int moves_ = 0;
+  std::vector<Done> done_;
+};
 
 }  // namespace
 
 TarResult extractTar(const fs::path& archivePath, const fs::path& targetDir, const TarFileHook& onFile,
                      const TarLimits& limits) {
+  TarOptions options;
+  options.onFile = onFile;
+  options.limits = limits;
+  return extractTar(archivePath, targetDir, options);
+}
+
+TarResult extractTar(const fs::path& archivePath, const fs::path& targetDir, const TarOptions& options) {
   TarResult result;
+  const TarLimits& limits = options.limits;
   // "docs/img0015/" names the same directory as "docs/img0015".
   const fs::path target = targetDir.has_filename() ? targetDir : targetDir.parent_path();
   auto refuse = [&](std::string why) {
@@ -167,12 +256,20 @@ TarResult extractTar(const fs::path& archivePath, const fs::path& targetDir, con
   fs::path parent = target.parent_path();
   if (parent.empty()) parent = ".";
   std::error_code ec;
-  fs::create_directories(parent, ec);
-  if (ec) return refuse("cannot create " + parent.string() + ": " + ec.message());
+  const fs::file_status targetStatus = fs::symlink_status(target, ec);
+  const bool targetExists = fs::exists(targetStatus);
+  if (targetExists && !fs::is_directory(targetStatus)) return refuse(target.string() + " is not a directory");
+  if (!targetExists) {
+    fs::create_directories(parent, ec);
+    if (ec) return refuse("cannot create " + parent.string() + ": " + ec.message());
+  }
 
+  // Inside an existing target the staging folder stays among the app's own
+  // files, where a start-up sweep finds what a killed run left.
+  const fs::path stagingParent = targetExists ? target : parent;
   Staging staging;
-  staging.path = makeUniqueDirectory(parent / ("." + target.filename().string() + ".staging-"));
-  if (staging.path.empty()) return refuse("cannot create a staging directory in " + parent.string());
+  staging.path = makeUniqueDirectory(stagingParent / ("." + target.filename().string() + ".staging-"));
+  if (staging.path.empty()) return refuse("cannot create a staging directory in " + stagingParent.string());
   // mkdtemp makes it private; it may become the target itself, so it gets
   // the usual directory permissions.
   fs::permissions(staging.path,
@@ -209,6 +306,10 @@ TarResult extractTar(const fs::path& archivePath, const fs::path& targetDir, con
       if (isDir) continue;  // "./" itself
       return refuse("entry '" + shown + "': file without a name");
     }
+    if (options.rules.refuse) {
+      if (std::string no = options.rules.refuse(*rel, isDir); !no.empty())
+        return refuse("entry '" + shown + "': " + no);
+    }
     fs::path dest = staging.path / *rel;
     if (isDir) {
       fs::create_directories(dest, ec);
@@ -225,18 +326,20 @@ TarResult extractTar(const fs::path& archivePath, const fs::path& targetDir, con
       return refuse("entry '" + shown + "': " + err);
     if (seen.insert(rel->string()).second) result.files.push_back(rel->string());
   }
+  for (const auto& needed : options.rules.required)
+    if (!seen.count(needed)) return refuse("the archive does not hold '" + needed + "'");
 
-  if (fs::exists(target, ec) && !fs::is_directory(target, ec)) return refuse(target.string() + " is not a directory");
-  if (fs::exists(target, ec)) {
+  if (targetExists) {
     if (std::string clash = checkMerge(staging.path, target); !clash.empty()) return refuse(clash);
   }
-  if (std::string why = mergeInto(staging.path, target); !why.empty()) return refuse(why);
+  Merge merge(target, targetExists ? target : parent, options);
+  if (std::string why = merge.run(staging.path); !why.empty()) return refuse(why + merge.rollBack());
   if (!fs::exists(staging.path, ec)) staging.path.clear();  // moved whole
 
   result.ok = true;
   result.bytes = written;
-  if (onFile)
-    for (const auto& f : result.files) onFile(target / f);
+  if (options.onFile)
+    for (const auto& f : result.files) options.onFile(target / f);
   return result;
 }
 

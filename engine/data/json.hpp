@@ -15,8 +15,19 @@ using Table = nlohmann::ordered_json;
 // failing.
 std::string encodeJson(const Table& table);
 
-// Decodes JSON text; nothing when it is not JSON. Never throws.
+// Lists and maps nest at most this deep in text the app reads: far above any
+// real table, and low enough that copying, encoding and freeing a table
+// (all recursive) stay well within the stack.
+inline constexpr int kMaxJsonDepth = 1000;
+
+// Decodes JSON text; nothing when it is not JSON, holds a NUL byte anywhere
+// (JSON never does) or nests deeper than kMaxJsonDepth. A leading UTF-8 byte
+// order mark is skipped. Never throws.
 std::optional<Table> decodeJson(std::string_view text);
+
+// True when lists and maps outside strings open more than `limit` deep at
+// some point of `text` (exact for JSON; a rough bound for anything else).
+bool nestsDeeperThan(std::string_view text, int limit = kMaxJsonDepth);
 
 // A value read where a map is expected: a map as it is, an empty list as an
 // empty map (encoders that cannot tell the two apart write "[]"); nothing for

@@ -15,11 +15,13 @@ DeviceInfo::DeviceInfo() {
 }
 
 DeviceInfo::Locale DeviceInfo::parseLocale(const std::string& text) {
+  // The encoding and the modifier say nothing of the language, and an
+  // encoding such as "GB18030" must not read as a country.
   std::string t = text.substr(0, text.find_first_of(".@"));
   if (t.empty() || t == "C" || t == "POSIX") return {};
   size_t sep = t.find_first_of("_-");
-  if (sep == std::string::npos) return {t, ""};
-  return {t.substr(0, sep), t.substr(sep + 1)};
+  if (sep == std::string::npos) return {t, "", t};
+  return {t.substr(0, sep), t.substr(sep + 1), t};
 }
 
 std::string DeviceInfo::environmentLocale(const EnvLookup& env) {
@@ -33,6 +35,7 @@ std::string DeviceInfo::environmentLocale(const EnvLookup& env) {
 void DeviceInfo::setLocale(const std::string& locale) {
   Locale l = parseLocale(locale);
   language_ = l.language;
+  languageText_ = l.tag;
   country_ = l.country;
 }
 
@@ -46,7 +49,7 @@ void DeviceInfo::setPixelSize(int width, int height) {
 DeviceInfo DeviceInfo::detect(const Settings& s, const EnvLookup& env) {
   DeviceInfo d;
   d.setLocale(s.get("locale", environmentLocale(env)));
-  if (auto v = s.find("language")) d.language_ = *v;
+  if (auto v = s.find("language")) d.setLanguage(*v);
   if (auto v = s.find("country")) d.country_ = *v;
   if (auto v = s.find("platformName")) d.platform_ = *v;
   if (auto v = s.find("osVersion")) d.osVersion_ = *v;

@@ -149,6 +149,42 @@ fs::path makeUniqueDirectory(const fs::path& prefix) {
   return fs::path(buf.data());
 }
 
+bool isLeftoverName(std::string_view name) {
+  constexpr std::size_t kRandom = 6;  // as mkstemp and mkdtemp fill in
+  if (name.size() < 2 + kRandom || name[0] != '.') return false;
+  for (char c : name.substr(name.size() - kRandom)) {
+    bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) return false;
+  }
+  std::string_view rest = name.substr(1, name.size() - 1 - kRandom);  // ".NAME.tmp-" without its dot
+  for (std::string_view tail : {std::string_view(".tmp-"), std::string_view(".staging-")})
+    if (rest.size() > tail.size() && rest.substr(rest.size() - tail.size()) == tail) return true;
+  return false;
+}
+
+SweepResult sweepLeftovers(const fs::path& dir) {
+  SweepResult out;
+  std::error_code ec;
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (isLeftoverName(entry.path().filename().string())) found.push_back(entry.path());
+  for (const auto& path : found) {
+    std::uint64_t bytes = 0;
+    if (fs::is_directory(fs::symlink_status(path, ec))) {
+      for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && !it->is_symlink(ec)) bytes += it->file_size(ec);
+      ec.clear();
+    } else if (fs::is_regular_file(fs::symlink_status(path, ec))) {
+      bytes = fs::file_size(path, ec);
+    }
+    if (fs::remove_all(path, ec) > 0 && !ec) {
+      ++out.entries;
+      out.bytes += bytes;
+    }
+  }
+  return out;
+}
+
 std::optional<std::string> readWholeFile(const fs::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;

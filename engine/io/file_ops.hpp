@@ -54,4 +54,18 @@ void syncDirectory(const std::filesystem::path& dir);
 // random characters (as mkdtemp does); empty when it cannot be made.
 std::filesystem::path makeUniqueDirectory(const std::filesystem::path& prefix);
 
+// True for the names of work in progress: AtomicFileWriter's temporary files
+// (".NAME.tmp-XXXXXX") and extractTar's staging folders
+// (".NAME.staging-XXXXXX"), the X being six letters or digits.
+bool isLeftoverName(std::string_view name);
+
+struct SweepResult {
+  std::size_t entries = 0;  // files and folders removed
+  std::uint64_t bytes = 0;  // the size of the files among them
+};
+// Removes the entries of `dir` itself (not of its subfolders) whose names are
+// leftovers of that kind: what a process killed while writing left behind.
+// A link of such a name is removed, never followed.
+SweepResult sweepLeftovers(const std::filesystem::path& dir);
+
 }  // namespace engine

@@ -42,6 +42,7 @@ HttpErrorKind kindOf(CURLcode code) {
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR: return HttpErrorKind::Dropped;
     case CURLE_WRITE_ERROR: return HttpErrorKind::File;
+    case CURLE_FILESIZE_EXCEEDED: return HttpErrorKind::TooLarge;
     default: return HttpErrorKind::Other;
   }
 }
@@ -56,6 +57,12 @@ std::optional<std::string> findHeader(const HttpHeaders& headers, std::string_vi
   for (const auto& [k, v] : headers)
     if (equalsNoCase(k, name)) return v;
   return std::nullopt;
+}
+
+const char* redirectSchemesFor(std::string_view url) {
+  constexpr std::string_view kHttps = "https://";
+  const bool https = url.size() >= kHttps.size() && equalsNoCase(url.substr(0, kHttps.size()), kHttps);
+  return https ? "https" : "http,https";
 }
 
 const char* phaseName(DownloadPhase phase) {
@@ -89,6 +96,7 @@ struct HttpClient::Transfer {
   std::string body;
   std::uint64_t received = 0;
   bool writeFailed = false;
+  bool tooLarge = false;
 
   // What has been reported to the caller.
   bool beganSent = false;
@@ -137,7 +145,7 @@ struct HttpClient::Transfer {
         }
         // Grow an in-memory body once; the size is the server's word, so
         // only within reason.
-        if (!t->file && t->expected && *t->expected <= (64u << 20))
+        if (!t->file && t->expected && *t->expected <= std::min<std::uint64_t>(64u << 20, t->request.maxBodyBytes))
           t->body.reserve(static_cast<std::size_t>(*t->expected));
       }
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
@@ -149,6 +157,12 @@ struct HttpClient::Transfer {
   static size_t onBody(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
     size_t n = size * count;
+    // Counted as the bytes arrive, so that an answer that names no size is
+    // cut off too.
+    if (t->request.maxBodyBytes > 0 && t->received + n > t->request.maxBodyBytes) {
+      t->tooLarge = true;
+      return 0;  // aborts the transfer
+    }
     if (t->file) {
       if (!t->file->write(data, n)) {
         t->writeFailed = true;
@@ -193,11 +207,11 @@ RequestId HttpClient::download(HttpRequest request, std::filesystem::path file,
 
 RequestId HttpClient::start(std::unique_ptr<Transfer> t) {
   t->id = nextId_++;
-  t->logUrl = urlForLog(t->request.url);
+  t->logUrl = t->request.logUrl.empty() ? urlForLog(t->request.url) : t->request.logUrl;
   const HttpRequest& r = t->request;
   sent_.push_back({r.method, t->logUrl});
   if (sent_.size() > kSentKept) sent_.pop_front();
-  logLine("http: " + r.method + " " + t->logUrl);
+  logDetail("http: " + r.method + " " + t->logUrl);
 
   RequestId id = t->id;
   auto fail = [&](HttpErrorKind kind, std::string why) {
@@ -223,7 +237,7 @@ RequestId HttpClient::start(std::unique_ptr<Transfer> t) {
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirectSchemesFor(r.url));
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 1024L * 1024);
@@ -233,8 +247,9 @@ RequestId HttpClient::start(std::unique_ptr<Transfer> t) {
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   if (r.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutMs));
   if (r.connectTimeoutMs > 0) curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutMs));
+  if (r.maxBodyBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
   if (r.stallTimeoutMs > 0) {
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, r.floorBytesPerSecond));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((r.stallTimeoutMs + 999) / 1000));
   }
   if (r.method == "POST") {
@@ -260,7 +275,7 @@ RequestId HttpClient::start(std::unique_ptr<Transfer> t) {
 bool HttpClient::cancel(RequestId id) {
   if (auto it = transfers_.find(id); it != transfers_.end()) {
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
-    logLine("http: cancelled " + it->second->logUrl);
+    logDetail("http: cancelled " + it->second->logUrl);
     transfers_.erase(it);  // discards a partial download
     return true;
   }
@@ -342,7 +357,7 @@ void HttpClient::dispatch() {
   auto failed = std::move(failed_);
   failed_.clear();
   for (auto& [t, error] : failed) {
-    logLine("http: " + t->logUrl + " failed: " + error.message);
+    logDetail("http: " + t->logUrl + " failed: " + error.message);
     if (t->isDownload()) {
       DownloadEvent ev = t->event(DownloadPhase::Ended);
       ev.error = error;
@@ -361,6 +376,10 @@ void HttpClient::finish(std::unique_ptr<Transfer> t, int curlCode) {
   if (code != CURLE_OK) {
     HttpError e{kindOf(code), t->errorText[0] ? t->errorText : curl_easy_strerror(code)};
     if (code == CURLE_WRITE_ERROR && t->file && t->writeFailed) e.message = t->file->error();
+    if ((code == CURLE_WRITE_ERROR && t->tooLarge) || code == CURLE_FILESIZE_EXCEEDED) {
+      e.kind = HttpErrorKind::TooLarge;
+      e.message = "answer larger than " + std::to_string(t->request.maxBodyBytes) + " bytes";
+    }
     if (!e.message.empty() && e.message.back() == '\n') e.message.pop_back();
     error = std::move(e);
   }
@@ -373,10 +392,11 @@ void HttpClient::finish(std::unique_ptr<Transfer> t, int curlCode) {
       error = HttpError{HttpErrorKind::File, r.error()};
     }
   }
+  // The request log is detail: a caller reports the failures that matter.
   if (error)
-    logLine("http: " + t->logUrl + " failed: " + error->message);
+    logDetail("http: " + t->logUrl + " failed: " + error->message);
   else
-    logLine("http: " + t->logUrl + " -> " + std::to_string(status) + " (" + std::to_string(t->received) + " bytes, " +
+    logDetail("http: " + t->logUrl + " -> " + std::to_string(status) + " (" + std::to_string(t->received) + " bytes, " +
             std::to_string(msSince(t->startedAt)) + " ms)");
 
   if (!t->isDownload()) {

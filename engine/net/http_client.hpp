@@ -24,11 +24,26 @@ struct HttpRequest {
   std::string body;
   int timeoutMs = 0;             // whole transfer; 0: no limit
   int connectTimeoutMs = 10000;  // until the connection stands; 0: curl's default
-  int stallTimeoutMs = 30000;    // gives up when nothing arrives for this long; 0: never
+  // Gives up when less than `floorBytesPerSecond` arrives each second for
+  // this long; 0: never.
+  int stallTimeoutMs = 30000;
+  long floorBytesPerSecond = 1;
+  // The most body bytes accepted, announced or received: past it the
+  // transfer ends as a TooLarge error and nothing is kept. Every kind of
+  // request states its own; this one suits small answers.
+  std::uint64_t maxBodyBytes = 8u << 20;
+  // Redirects are followed, but never from https to plain http.
   bool followRedirects = true;
+  // How the address shows in logs and in sent(); empty: the address without
+  // its query. For addresses that carry a secret in their path.
+  std::string logUrl;
 };
 
-enum class HttpErrorKind { Timeout, Resolve, Connect, Dropped, File, Other };
+enum class HttpErrorKind { Timeout, Resolve, Connect, Dropped, File, TooLarge, Other };
+
+// The schemes a redirect of a request for `url` may lead to: "https" alone
+// once the request is over https, else "http,https".
+const char* redirectSchemesFor(std::string_view url);
 
 // A transfer that ended without a complete HTTP answer.
 struct HttpError {

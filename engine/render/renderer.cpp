@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "engine/render/image_file.hpp"
 #include "engine/text/text_engine.hpp"
@@ -164,6 +165,7 @@ struct Renderer::Slot {
   TexturePtr image;
   std::string textKey;
   TexturePtr text;
+  SDL_Point textOrigin{0, 0};  // the text's own corner in the texture's pixels
   uint64_t compositeKey = 0;
   TexturePtr composite;
   SDL_Rect compositeRect{0, 0, 0, 0};
@@ -204,6 +206,9 @@ Renderer::Renderer(SDL_Renderer* r, Display& d, RendererOptions opts)
     backend_ = info.name ? info.name : "";
     accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) && backend_ != "software";
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string_view(driver) == "offscreen" && backend_.rfind("opengl", 0) == 0)
+    finishFrame_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   installMaskHitTest(display_, masks_);
   syncArea();
@@ -256,6 +261,7 @@ void Renderer::drawStage() {
 void Renderer::renderFrame() {
   drawStage();
   SDL_RenderPresent(core_->renderer);
+  if (finishFrame_) finishFrame_();
 }
 
 bool Renderer::offTarget(const Bounds& b) const {
@@ -371,14 +377,17 @@ void Renderer::drawSprite(const Sprite& o, const Affine& m, double alpha) {
   drawTexture(*s.image, m, o.contentWidth(), o.contentHeight(), sdlColour({1, 1, 1, 1}, alpha), uv);
 }
 
+double Renderer::textPixelScale(double scale) {
+  // Glyphs are drawn at the pixel size they show at, in steps of a quarter
+  // octave so that a scale tween does not redraw them every frame.
+  return std::clamp(std::exp2(std::round(std::log2(std::max(scale, 1e-3)) * 4) / 4), 0.05, 16.0);
+}
+
 void Renderer::drawText(const TextObject& o, const Affine& m, double alpha) {
   if (!text_ || o.text.empty()) return;
   double w = o.contentWidth(), h = o.contentHeight();
   if (offTarget(pixelRect(m, -2, -2, w + 2, h + 2))) return;
-  // Glyphs are drawn at the pixel size they show at, in steps of a quarter
-  // octave so that a scale tween does not redraw them every frame.
-  double ps = std::sqrt(std::fabs(m.determinant()));
-  ps = std::clamp(std::exp2(std::round(std::log2(std::max(ps, 1e-3)) * 4) / 4), 0.05, 16.0);
+  double ps = textPixelScale(std::sqrt(std::fabs(m.determinant())));
   Slot& s = slotOf(o);
   Color body = o.fill.kind == Paint::Kind::None ? Color{0, 0, 0, 0} : o.fill.color;
   int unit = o.embossed ? std::max(1, int(std::lround(ps))) : 0;
@@ -390,7 +399,7 @@ void Renderer::drawText(const TextObject& o, const Affine& m, double alpha) {
              std::to_string(c.a);
   if (key != s.textKey || !s.text) {
     s.textKey = key;
-    SDL_Surface* surf = text_->renderWhite(o, ps);
+    SDL_Surface* surf = text_->renderWhite(o, ps, &s.textOrigin);
     if (surf && o.embossed) {
       SDL_Surface* baked = bakeEmbossed(surf, unit, body, o.highlight, o.shadow);
       SDL_FreeSurface(surf);
@@ -401,10 +410,11 @@ void Renderer::drawText(const TextObject& o, const Affine& m, double alpha) {
   }
   if (!s.text) return;
   double tw = s.text->width() / ps, th = s.text->height() / ps, shift = unit / ps;
+  const Affine at = m * Affine::translate(-s.textOrigin.x / ps, -s.textOrigin.y / ps);
   if (o.embossed)
-    drawTexture(*s.text, m * Affine::translate(-shift, -shift), tw, th, sdlColour({1, 1, 1, 1}, alpha));
+    drawTexture(*s.text, at * Affine::translate(-shift, -shift), tw, th, sdlColour({1, 1, 1, 1}, alpha));
   else
-    drawTexture(*s.text, m, tw, th, sdlColour(body, alpha));
+    drawTexture(*s.text, at, tw, th, sdlColour(body, alpha));
 }
 
 void Renderer::drawShape(const ShapeObject& o, const Affine& m, double alpha) {

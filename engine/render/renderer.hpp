@@ -81,6 +81,10 @@ class Renderer {
 
   SDL_Renderer* sdl() const { return core_->renderer; }
 
+  // The pixels per unit at which a text shown at `scale` pixels per unit has
+  // its glyphs drawn: `scale` in steps of a quarter octave.
+  static double textPixelScale(double scale);
+
  private:
   struct Target {  // where drawing goes: the window or a composite's texture
     SDL_Texture* texture = nullptr;
@@ -122,6 +126,10 @@ class Renderer {
   Target target_;
   std::optional<SDL_Rect> clip_;  // the active clip of the current target, in its pixels
   Mesh mesh_;
+  // Set when nobody shows the frames (the offscreen driver on a GL backend):
+  // present does not wait for the rasteriser there, so each frame is finished
+  // by hand, as a window's buffer swap would, or its queued work piles up.
+  void (*finishFrame_)() = nullptr;
   size_t compositesBuilt_ = 0;
   uint64_t id_;
 };

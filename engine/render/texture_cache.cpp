@@ -10,9 +10,28 @@ namespace {
 // Pictures smaller than this on both sides are never reduced.
 constexpr int kReduceFrom = 256;
 
+// True when the renderer keeps RGBA32 textures as they are (the accelerated
+// ones do): the pixels then go up without another conversion.
+bool takesRgbaAsIs(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) return true;
+  return false;
+}
+
 // A texture of the surface, blended and smoothly filtered; null on failure.
+// The software renderer gets its own best format, which it blits fastest.
 SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* s) {
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+  SDL_Texture* t = nullptr;
+  if (s->format->format == SDL_PIXELFORMAT_RGBA32 && takesRgbaAsIs(renderer)) {
+    t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+  }
+  if (!t) t = SDL_CreateTextureFromSurface(renderer, s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -23,12 +42,13 @@ SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* s) {
 SDL_Surface* loadRgba(const std::string& path, bool* opaque) {
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) return nullptr;
-  // A file without any alpha (a JPEG, an RGB PNG) is opaque throughout.
+  // A picture without alpha or a colour key (a JPEG) is opaque throughout.
   if (opaque)
-    *opaque = raw->format->Amask == 0 && raw->format->BitsPerPixel > 8 && raw->format->palette == nullptr &&
-              !SDL_HasColorKey(raw);
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+    *opaque =
+        !SDL_ISPIXELFORMAT_ALPHA(raw->format->format) && !raw->format->palette && SDL_HasColorKey(raw) == SDL_FALSE;
+  SDL_Surface* rgba =
+      raw->format->format == SDL_PIXELFORMAT_RGBA32 ? raw : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  if (rgba != raw) SDL_FreeSurface(raw);
   return rgba;
 }
 
@@ -136,18 +156,21 @@ void TextureCache::dropRecentPixels() {
 TexturePtr TextureCache::get(const std::string& path) {
   if (auto it = byPath_.find(path); it != byPath_.end())
     if (auto t = it->second.lock()) return t;
-  bool fileOpaque = false;
-  SDL_Surface* s = loadRgba(path, &fileOpaque);
+  bool opaque = false;
+  SDL_Surface* s = loadRgba(path, &opaque);
   if (!s) return nullptr;
   TexturePtr t = makeTexture(core_, s);
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque && !fileOpaque; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x)
-      if (row[x * 4 + 3] != 255) {
-        opaque = false;
-        break;
-      }
+  // A picture with alpha may still be opaque everywhere; one without is.
+  if (!opaque) {
+    opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+      const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+      for (int x = 0; x < s->w; ++x)
+        if (row[x * 4 + 3] != 255) {
+          opaque = false;
+          break;
+        }
+    }
   }
   if (!t) {
     SDL_FreeSurface(s);

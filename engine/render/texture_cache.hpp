@@ -77,7 +77,7 @@ class TextureCache {
 };
 
 // Reads a PNG or JPEG file as an RGBA32 surface; null when it cannot be read.
-// `opaque`, when given, tells whether the file itself has no transparency.
+// With `opaque`, whether the file's own format has no transparency at all.
 SDL_Surface* loadRgba(const std::string& path, bool* opaque = nullptr);
 
 // Halves a surface with a 2x2 box filter (RGBA32 in, RGBA32 out).

@@ -139,7 +139,7 @@ void TextEngine::measure(const TextObject& t, double& w, double& h) {
   h = l.height;
 }
 
-SDL_Surface* TextEngine::renderWhite(const TextObject& t, double pixelScale) {
+SDL_Surface* TextEngine::renderWhite(const TextObject& t, double pixelScale, SDL_Point* origin) {
   // Lines break where they break at the object's own size, so the look does
   // not change with the window; the glyphs are drawn at the pixel size.
   TextLayout l = layout(t.text, t.font, t.fontSize, t.boxWidth, t.boxHeight);
@@ -147,11 +147,16 @@ SDL_Surface* TextEngine::renderWhite(const TextObject& t, double pixelScale) {
   double pxSize = t.fontSize * pixelScale;
   TTF_Font* f = font(t.font, int(std::lround(pxSize)));
   if (!f) return nullptr;
-  int W = std::max(1, int(std::ceil(l.width * pixelScale))), H = std::max(1, int(std::ceil(l.height * pixelScale)));
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!out) return nullptr;
-  SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
-  double skip = l.lineSkip * pixelScale;
+  // The scaled box, and where each drawn line lands in it.
+  const int W = std::max(1, int(std::ceil(l.width * pixelScale))),
+            H = std::max(1, int(std::ceil(l.height * pixelScale)));
+  const double skip = l.lineSkip * pixelScale;
+  struct Drawn {
+    SDL_Surface* surface;
+    int x, y;
+  };
+  std::vector<Drawn> drawn;
+  int left = 0, top = 0, right = W, bottom = H;
   for (size_t i = 0; i < l.lines.size(); ++i) {
     if (l.lines[i].empty()) continue;
     SDL_Surface* line = TTF_RenderUTF8_Blended(f, l.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
@@ -161,11 +166,23 @@ SDL_Surface* TextEngine::renderWhite(const TextObject& t, double pixelScale) {
       x = (W - line->w) / 2;
     else if (t.align == "right")
       x = W - line->w;
-    SDL_Rect dst{x, int(std::lround(i * skip)), line->w, line->h};
-    SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_BLEND);
-    SDL_BlitSurface(line, nullptr, out, &dst);
-    SDL_FreeSurface(line);
+    const int y = int(std::lround(double(i) * skip));
+    drawn.push_back({line, x, y});
+    left = std::min(left, x);
+    right = std::max(right, x + line->w);
+    bottom = std::max(bottom, y + line->h);
   }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, right - left, bottom - top, 32, SDL_PIXELFORMAT_RGBA32);
+  if (out) SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+  for (auto& d : drawn) {
+    if (out) {
+      SDL_Rect dst{d.x - left, d.y - top, d.surface->w, d.surface->h};
+      SDL_SetSurfaceBlendMode(d.surface, SDL_BLENDMODE_BLEND);
+      SDL_BlitSurface(d.surface, nullptr, out, &dst);
+    }
+    SDL_FreeSurface(d.surface);
+  }
+  if (origin) *origin = SDL_Point{-left, -top};
   return out;
 }
 

@@ -41,7 +41,11 @@ class TextEngine : public TextMeasurer {
 
   // The text drawn in white on transparent at `pixelScale` pixels per unit, for
   // colouring at draw time; null when no font can be opened. The caller frees it.
-  SDL_Surface* renderWhite(const TextObject& t, double pixelScale);
+  // Lines break as at the object's own size, but glyphs at a rounded pixel size
+  // may come out wider or taller than the scaled box: the surface then grows
+  // to hold every glyph, and `origin` (when given) receives the pixel of the
+  // surface where the object's own top-left corner lies.
+  SDL_Surface* renderWhite(const TextObject& t, double pixelScale, SDL_Point* origin = nullptr);
 
  private:
   TTF_Font* font(const std::string& name, int pixelSize);

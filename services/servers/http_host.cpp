@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <strings.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <fstream>
@@ -26,10 +27,39 @@ HttpAnswer HttpAnswer::text(int status, std::string body) {
   return a;
 }
 
+namespace {
+
+// The one range of a file that can be sent as asked: [first, last] inside the
+// file. Suffix ranges ("-N") count from the end. Nothing for a range that
+// starts or ends past the end, an empty suffix, or several ranges.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> servableRange(const httplib::Ranges& ranges,
+                                                                     std::uint64_t size) {
+  if (ranges.size() != 1 || size == 0) return std::nullopt;
+  auto [first, last] = ranges.front();
+  if (first < 0) {  // the last `last` bytes
+    if (last <= 0) return std::nullopt;
+    std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(last), size);
+    return std::pair{size - n, size - 1};
+  }
+  if (static_cast<std::uint64_t>(first) >= size) return std::nullopt;
+  if (last < 0) return std::pair{static_cast<std::uint64_t>(first), size - 1};
+  if (last < first || static_cast<std::uint64_t>(last) >= size) return std::nullopt;
+  return std::pair{static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(last)};
+}
+
+void refuseRange(httplib::Response& res, std::uint64_t size) {
+  res.status = 416;
+  res.set_header("Content-Range", "bytes */" + std::to_string(size));
+  res.set_content("", "text/plain");
+}
+
+}  // namespace
+
 struct HttpHost::Impl {
   std::string name;
   Handler handler;
   LogSink log;
+  PathForLog logPath;
   httplib::Server server;
   std::thread thread;
   int port = -1;
@@ -45,9 +75,27 @@ struct HttpHost::Impl {
     for (const auto& [k, v] : req.headers) ex.headers.emplace_back(k, v);
 
     HttpAnswer answer = handler(ex);
-    res.status = answer.status;
+    // A plain success is left to the library, which answers a range with 206.
+    if (answer.status != 200) res.status = answer.status;
     if (answer.file.empty() || answer.fileSize == 0) {
-      res.set_content(answer.body, answer.contentType);
+      if (!answer.onDelivered) {
+        res.set_content(answer.body, answer.contentType);
+        return;
+      }
+      // Streamed from memory, so that the library tells when all of it went
+      // out; a part asked for by range is never all of it.
+      auto body = std::make_shared<std::string>(std::move(answer.body));
+      const bool whole = req.ranges.empty();
+      res.set_content_provider(
+          body->size(), answer.contentType,
+          [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(body->data() + offset, length);
+          },
+          [done = std::move(answer.onDelivered), whole](bool success) { done(success && whole); });
+      return;
+    }
+    if (!req.ranges.empty() && !servableRange(req.ranges, answer.fileSize)) {
+      refuseRange(res, answer.fileSize);
       return;
     }
     auto in = std::make_shared<std::ifstream>(answer.file, std::ios::binary);
@@ -70,10 +118,12 @@ struct HttpHost::Impl {
   }
 };
 
-HttpHost::HttpHost(std::string name, Handler handler, LogSink log) : impl_(std::make_unique<Impl>()) {
+HttpHost::HttpHost(std::string name, Handler handler, LogSink log, PathForLog logPath)
+    : impl_(std::make_unique<Impl>()) {
   impl_->name = std::move(name);
   impl_->handler = std::move(handler);
   impl_->log = std::move(log);
+  impl_->logPath = std::move(logPath);
 }
 
 HttpHost::~HttpHost() { stop(); }
@@ -85,11 +135,27 @@ bool HttpHost::start(int port, std::string& error) {
   Impl* impl = impl_.get();
   // Idle connections are held briefly, so that stopping does not wait long.
   impl->server.set_keep_alive_timeout(1);
+  impl->server.set_read_timeout(std::chrono::milliseconds(kReadTimeoutMs));
+  impl->server.set_write_timeout(std::chrono::milliseconds(kWriteTimeoutMs));
+  impl->server.set_payload_max_length(kMaxRequestBodyBytes);
+  impl->server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  // The library listens with a queue of 5 connections: a burst of clients
+  // would wait out SYN retries of a second each. The socket is noted here
+  // and given a longer queue once bound.
+  int listening = -1;
+  impl->server.set_socket_options([&listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listening = sock;
+  });
   impl->server.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, res); });
   if (impl->log) {
     impl->server.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
-      impl->log(impl->name + ": " + req.method + " " + engine::urlForLog(req.target) + " " +
-                std::to_string(res.status));
+      std::string shown = engine::urlForLog(req.target);
+      if (impl->logPath) {
+        auto q = shown.find('?');
+        shown = impl->logPath(std::string_view(shown).substr(0, q)) + (q == std::string::npos ? "" : shown.substr(q));
+      }
+      impl->log(impl->name + ": " + req.method + " " + shown + " " + std::to_string(res.status));
     });
   }
   if (port == 0) {
@@ -102,6 +168,7 @@ bool HttpHost::start(int port, std::string& error) {
     impl->port = -1;
     return false;
   }
+  if (listening >= 0) ::listen(listening, kListenBacklog);
   impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
   for (int i = 0; i < 400 && !impl->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   if (!impl->server.is_running()) {

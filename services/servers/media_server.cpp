@@ -3,22 +3,11 @@
 #include <system_error>
 
 #include "engine/data/crypto.hpp"
+#include "services/archive_rules.hpp"
 
 namespace zorpi::servers {
 
 namespace {
-
-// Remote names are flat: letters, digits, ".", "_" and "-", not starting
-// with a dot. Anything else cannot name a served file.
-bool isServableName(const std::string& name) {
-  if (name.empty() || name.size() > 255 || name[0] == '.') return false;
-  for (char c : name) {
-    bool ok =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 bool endsWith(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -61,10 +50,15 @@ void MediaServer::stop() { host_.stop(); }
 HttpAnswer MediaServer::answer(const HttpExchange& request) const {
   if (!engine::constantTimeEquals("?" + request.query, config_.urlSignature)) return HttpAnswer::text(403, "forbidden");
   std::string name = request.path.size() > 1 && request.path[0] == '/' ? request.path.substr(1) : "";
-  if (!isServableName(name)) return HttpAnswer::text(404, "not found");
+  if (!isPlainMediaName(name)) return HttpAnswer::text(404, "not found");
+  // A link in the folder is followed only as far as the folder goes: what it
+  // leads to must be a file inside it.
   std::error_code ec;
-  auto path = config_.folder / name;
-  if (!std::filesystem::is_regular_file(path, ec)) return HttpAnswer::text(404, "not found");
+  const auto folder = std::filesystem::canonical(config_.folder, ec);
+  if (ec) return HttpAnswer::text(404, "not found");
+  const auto path = std::filesystem::canonical(folder / name, ec);
+  if (ec || path.parent_path() != folder || !std::filesystem::is_regular_file(path, ec))
+    return HttpAnswer::text(404, "not found");
   auto size = std::filesystem::file_size(path, ec);
   if (ec) return HttpAnswer::text(404, "not found");
   HttpAnswer a;

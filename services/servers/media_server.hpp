@@ -16,7 +16,8 @@ struct MediaServerConfig {
 
 // Serves the files of one folder over plain HTTP on loopback, by name, to
 // requests whose query is exactly the signed access query; other requests
-// get 403, unknown names 404.
+// get 403, unknown names 404. Names are flat (isPlainMediaName); a link in
+// the folder is served only when it leads to a file of the folder itself.
 class MediaServer {
  public:
   explicit MediaServer(MediaServerConfig config);

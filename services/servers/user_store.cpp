@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 #include "engine/data/crypto.hpp"
 
 namespace zorpi::servers {
@@ -75,6 +77,9 @@ CREATE TABLE IF NOT EXISTS referrals (
 CREATE INDEX IF NOT EXISTS referrals_by_referrer ON referrals(referrer, reported);
 )sql";
 
+// A referral's "reported": 0 never reported, 1 reported, a negative number
+// the claim of a reply on its way.
+
 }  // namespace
 
 UserStore::UserStore() = default;
@@ -91,7 +96,11 @@ bool UserStore::open(const std::string& path, std::string& error) {
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
-  if (!exec("PRAGMA foreign_keys = ON") || !exec(kSchema)) {
+  // WAL lets a commit be one append and one sync; FULL keeps every commit
+  // across a power loss. (An in-memory database stays as it is.)
+  exec("PRAGMA journal_mode = WAL");
+  if (!exec("PRAGMA synchronous = FULL") || !exec("PRAGMA foreign_keys = ON") || !exec(kSchema) ||
+      !exec("UPDATE referrals SET reported = 0 WHERE reported < 0")) {
     error = std::string("cannot prepare the user database: ") + sqlite3_errmsg(db_);
     sqlite3_close(db_);
     db_ = nullptr;
@@ -109,15 +118,50 @@ void UserStore::close() {
 bool UserStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 std::optional<std::string> UserStore::issueId(std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  if (!db_) return std::nullopt;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    std::string id = "zc" + engine::randomToken(14);
-    Statement insert(db_, "INSERT OR IGNORE INTO users (id, confirmed, created) VALUES (?1, 0, ?2)");
-    if (insert.bind(1, id).bind(2, now).step() != SQLITE_DONE) return std::nullopt;
-    if (sqlite3_changes(db_) == 1) return id;
+  IdRequest request;
+  request.now = now;
+  std::unique_lock queue(idMutex_);
+  idQueue_.push_back(&request);
+  // Whoever finds no commit running takes every request waiting, its own
+  // among them, into one; the others wait for theirs to be done.
+  while (!request.done) {
+    if (idCommitting_) {
+      idDone_.wait(queue);
+      continue;
+    }
+    idCommitting_ = true;
+    std::deque<IdRequest*> batch;
+    batch.swap(idQueue_);
+    queue.unlock();
+    {
+      std::lock_guard lock(mutex_);
+      commitIdBatch(batch);
+    }
+    queue.lock();
+    for (IdRequest* r : batch) r->done = true;
+    idCommitting_ = false;
+    idDone_.notify_all();
   }
-  return std::nullopt;
+  return request.id;
+}
+
+void UserStore::commitIdBatch(std::deque<IdRequest*>& batch) {
+  if (!db_) return;
+  Transaction tx(db_);
+  if (!tx.ok()) return;
+  std::vector<std::string> ids(batch.size());
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    for (int attempt = 0; attempt < 5 && ids[i].empty(); ++attempt) {
+      std::string id = "zc" + engine::randomToken(14);
+      Statement insert(db_, "INSERT OR IGNORE INTO users (id, confirmed, created) VALUES (?1, 0, ?2)");
+      if (insert.bind(1, id).bind(2, batch[i]->now).step() != SQLITE_DONE) return;  // rolled back: none given
+      if (sqlite3_changes(db_) == 1) ids[i] = id;
+    }
+  }
+  if (!tx.commit()) return;
+  // Given out only now that the rows are durable.
+  for (std::size_t i = 0; i < batch.size(); ++i)
+    if (!ids[i].empty()) batch[i]->id = std::move(ids[i]);
 }
 
 bool UserStore::confirm(const std::string& id) {
@@ -152,7 +196,7 @@ UserStore::Redeem UserStore::redeem(const std::string& user, const std::string& 
   return tx.commit() ? Redeem::Approved : Redeem::Failed;
 }
 
-std::optional<int> UserStore::takeNewReferrals(const std::string& user) {
+std::optional<UserStore::Claim> UserStore::claimNewReferrals(const std::string& user) {
   std::lock_guard lock(mutex_);
   if (!db_) return std::nullopt;
   Transaction tx(db_);
@@ -161,11 +205,20 @@ std::optional<int> UserStore::takeNewReferrals(const std::string& user) {
     Statement query(db_, "SELECT confirmed FROM users WHERE id = ?1");
     if (query.bind(1, user).step() != SQLITE_ROW || query.integer(0) != 1) return std::nullopt;
   }
-  Statement update(db_, "UPDATE referrals SET reported = 1 WHERE referrer = ?1 AND reported = 0");
-  if (update.bind(1, user).step() != SQLITE_DONE) return std::nullopt;
-  int count = sqlite3_changes(db_);
-  if (!tx.commit()) return std::nullopt;
-  return count;
+  Claim claim;
+  claim.id = -(++nextClaim_);
+  Statement update(db_, "UPDATE referrals SET reported = ?2 WHERE referrer = ?1 AND reported = 0");
+  if (update.bind(1, user).bind(2, claim.id).step() != SQLITE_DONE) return std::nullopt;
+  claim.count = sqlite3_changes(db_);
+  if (claim.count == 0 || !tx.commit()) return std::nullopt;
+  return claim;
+}
+
+void UserStore::settleClaim(std::int64_t claimId, bool delivered) {
+  std::lock_guard lock(mutex_);
+  if (!db_) return;
+  Statement update(db_, "UPDATE referrals SET reported = ?2 WHERE reported = ?1");
+  update.bind(1, claimId).bind(2, std::int64_t(delivered ? 1 : 0)).step();
 }
 
 std::optional<std::string> UserStore::referrerOf(const std::string& user) {

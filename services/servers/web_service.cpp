@@ -26,6 +26,10 @@ std::vector<std::string> splitPath(std::string_view rest) {
 // The value of a reply that reports nothing.
 engine::Table nothingToReport() { return engine::Table{{"responseType", "none"}, {"data", engine::Table::object()}}; }
 
+engine::Table notApproved() {
+  return engine::Table{{"responseType", "referral"}, {"data", engine::Table{{"auth", "no"}}}};
+}
+
 std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 }  // namespace
@@ -33,7 +37,8 @@ std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 WebService::WebService(WebServiceConfig config)
     : config_(std::move(config)),
       host_(
-          "webservice", [this](const HttpExchange& ex) { return answer(ex); }, config_.log) {}
+          "webservice", [this](const HttpExchange& ex) { return answer(ex); }, config_.log,
+          [](std::string_view path) { return signedAddressForLog(path); }) {}
 
 WebService::~WebService() { stop(); }
 
@@ -71,14 +76,17 @@ HttpAnswer WebService::answer(const HttpExchange& request) {
 
   HttpAnswer a;
   a.contentType = "application/json";
-  a.body = buildSignedReply(config_.requestSalt, respond(segments));
+  a.body = buildSignedReply(config_.requestSalt, respond(segments, a.onDelivered));
   return a;
 }
 
-engine::Table WebService::respond(const std::vector<std::string>& segments) {
+engine::Table WebService::respond(const std::vector<std::string>& segments, std::function<void(bool)>& onDelivered) {
   const std::string& verb = segments[0];
   for (const auto& s : segments)
     if (!isSafeId(s)) return nothingToReport();
+  // The placeholder is every unregistered user's id, so no one's.
+  for (std::size_t i = 1; i < segments.size(); ++i)
+    if (segments[i] == kPlaceholderUserId) return verb == "referral" ? notApproved() : nothingToReport();
   if (verb == "newID" && segments.size() == 1) {
     if (auto id = users_.issueId(now())) return engine::Table{{"newID", *id}};
     return nothingToReport();
@@ -87,28 +95,53 @@ engine::Table WebService::respond(const std::vector<std::string>& segments) {
     if (users_.confirm(segments[1])) return engine::Table{{"zorpiID", segments[1]}};
     return nothingToReport();
   }
-  if (verb == "checkID" && segments.size() == 2) return check(segments[1]);
+  if (verb == "checkID" && segments.size() == 2) return check(segments[1], onDelivered);
   if (verb == "referral" && segments.size() == 3) return referral(segments[1], segments[2]);
   return nothingToReport();
 }
 
 engine::Table WebService::referral(const std::string& user, const std::string& code) {
   auto outcome = users_.redeem(user, code, now());
-  if (outcome != UserStore::Redeem::Approved)
-    return engine::Table{{"responseType", "referral"}, {"data", engine::Table{{"auth", "no"}}}};
+  if (outcome != UserStore::Redeem::Approved) return notApproved();
   return engine::Table{
       {"responseType", "referral"},
       {"data", engine::Table{
                    {"auth", "yes"}, {"refID", code}, {"pointsType", "magicInk"}, {"quantity", config_.referralPrize}}}};
 }
 
-engine::Table WebService::check(const std::string& user) {
-  auto count = users_.takeNewReferrals(user);
-  if (!count || *count == 0) return nothingToReport();
+engine::Table WebService::check(const std::string& user, std::function<void(bool)>& onDelivered) {
+  auto claim = users_.claimNewReferrals(user);
+  if (!claim) return nothingToReport();
+  // Reported once the reply carrying them is out in full; else offered again
+  // at the next check.
+  onDelivered = [this, id = claim->id](bool delivered) { users_.settleClaim(id, delivered); };
   return engine::Table{{"responseType", "referralRewards"},
-                       {"data", engine::Table{{"newReferrals", *count},
+                       {"data", engine::Table{{"newReferrals", claim->count},
                                               {"pointsType", "magicInk"},
-                                              {"quantity", *count * config_.referralPrize}}}};
+                                              {"quantity", rewardFor(claim->count, config_.referralPrize)}}}};
+}
+
+bool parsePublicOrigin(std::string_view text, std::string& origin) {
+  std::string_view rest;
+  for (std::string_view scheme : {"https://", "http://"})
+    if (text.substr(0, scheme.size()) == scheme) rest = text.substr(scheme.size());
+  if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+  if (rest.empty()) return false;
+  for (char c : rest) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+              c == ':' || c == '[' || c == ']';
+    if (!ok) return false;
+  }
+  if (!text.empty() && text.back() == '/') text.remove_suffix(1);
+  origin = std::string(text);
+  return true;
+}
+
+long long rewardFor(long long referrals, long long prize) {
+  long long total = 0;
+  if (referrals <= 0 || prize <= 0) return 0;
+  if (__builtin_mul_overflow(referrals, prize, &total) || total > kMaxWholeAmount) return kMaxWholeAmount;
+  return total;
 }
 
 }  // namespace zorpi::servers

@@ -23,7 +23,8 @@ struct WebServiceConfig {
 // The app's web service under "/zorpicuentos/": "newID", "confirmID/ID",
 // "checkID/ID" and "referral/ID/CODE", each followed by the signature of the
 // whole address. A wrong or missing signature gets 403; every other request
-// gets a signed reply.
+// gets a signed reply. The placeholder id "zorpiid0" is no one's: a request
+// naming it reports nothing. Signatures never reach the log.
 class WebService {
  public:
   explicit WebService(WebServiceConfig config);
@@ -36,17 +37,29 @@ class WebService {
   std::string baseUrl() const { return host_.baseUrl() + "zorpicuentos/"; }
   UserStore& users() { return users_; }
 
-  // The answer to one request; the transport-free core of the service.
+  // The answer to one request; the transport-free core of the service. A
+  // caller other than the server must call its onDelivered, when set.
   HttpAnswer answer(const HttpExchange& request);
 
  private:
-  engine::Table respond(const std::vector<std::string>& segments);
+  // The value of the reply; `onDelivered` is set when something must wait
+  // for the reply to be out.
+  engine::Table respond(const std::vector<std::string>& segments, std::function<void(bool)>& onDelivered);
   engine::Table referral(const std::string& user, const std::string& code);
-  engine::Table check(const std::string& user);
+  engine::Table check(const std::string& user, std::function<void(bool)>& onDelivered);
 
   WebServiceConfig config_;
   UserStore users_;
   HttpHost host_;
 };
+
+// A public origin as given on a command line: "http://" or "https://" and a
+// host (with a port when needed), nothing after it but an optional "/".
+// False when it is not of that form.
+bool parsePublicOrigin(std::string_view text, std::string& origin);
+
+// The magic ink of `referrals` approved referrals at `prize` each, in 64 bits
+// and capped where the app stops reading amounts (kMaxWholeAmount).
+long long rewardFor(long long referrals, long long prize);
 
 }  // namespace zorpi::servers

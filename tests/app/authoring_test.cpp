@@ -58,7 +58,10 @@ TEST(Authoring, WritesExactlyTheDataFilesStampedWithTheAppKey) {
   EXPECT_TRUE(result.ok());
   EXPECT_EQ(result.written.size(), 47u);
   EXPECT_EQ(listDir(w.docs()), expectedAuthoredFiles());
-  EXPECT_TRUE(result.warnings.empty());  // every listed record passes the check
+  // Every listed record passes the length check; the one page list that goes
+  // down (0342 in British English) is named.
+  EXPECT_EQ(result.warnings,
+            std::vector<std::string>{"Warning: end lines go down at page 10 for story 0342 and language en-uk"});
   EXPECT_NE(std::find(log.begin(), log.end(), "saving file: 0015.conf"), log.end());
   auto record = zorpi::loadTable(*w.ctx, "0015.conf");
   ASSERT_TRUE(record);

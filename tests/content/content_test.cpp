@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "content_support.hpp"
+
 using nlohmann::ordered_json;
+using contenttest::countOf;
+using contenttest::expectSpanishMarksBalanced;
 
 namespace {
 
@@ -56,12 +60,6 @@ std::vector<std::string> splitWords(const std::string& text) {
   return words;
 }
 
-size_t countOf(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-  return count;
-}
-
 // Title → narration slug: lower case, accents dropped, every run of other
 // characters turned into one "_".
 std::string slugOf(const std::string& title) {
@@ -95,12 +93,6 @@ std::string slugOf(const std::string& title) {
     ++i;
   }
   return out;
-}
-
-// Spanish opens questions and exclamations with "¿" and "¡".
-void expectSpanishMarksBalanced(const std::string& text, const std::string& where) {
-  EXPECT_EQ(countOf(text, "\xC2\xBF"), countOf(text, "?")) << where << ": " << text;
-  EXPECT_EQ(countOf(text, "\xC2\xA1"), countOf(text, "!")) << where << ": " << text;
 }
 
 // ---------------------------------------------------------------- records

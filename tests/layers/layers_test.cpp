@@ -41,7 +41,9 @@ const std::vector<Layer>& layers() {
       // Programs of the build.
       {"resource generator", {"engine", "resource generator"}},
       {"servers program", {"engine", "state", "services", "servers", "servers program"}},
-      {"data tool", {"engine", "state", "services", "ui", "screen", "shell", "resource generator", "data tool"}},
+      {"media tool", {"engine", "state", "services", "resource generator", "media tool"}},
+      {"data tool",
+       {"engine", "state", "services", "ui", "screen", "shell", "resource generator", "media tool", "data tool"}},
   };
   return table;
 }
@@ -77,6 +79,7 @@ std::optional<Place> placeOf(const std::string& path) {
     return Place{"screen", path.substr(0, slash)};
   if (startsWith(path, "tools/assetgen/")) return Place{"resource generator", ""};
   if (startsWith(path, "tools/servers/")) return Place{"servers program", ""};
+  if (startsWith(path, "tools/media/")) return Place{"media tool", ""};
   if (startsWith(path, "tools/datatool/")) return Place{"data tool", ""};
   if (startsWith(path, "tests/") || startsWith(path, "bench/")) return Place{"tests", ""};
   return std::nullopt;
@@ -182,6 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"engine/testing/loopback_server.hpp", "engine/net/cpp_httplib.hpp", false, true},
         RuleCase{"engine/net/cpp_httplib.hpp", "httplib.h", true, true},
         RuleCase{"tools/servers/main.cpp", "services/servers/media_server.hpp", false, true},
+        RuleCase{"tools/media/media_check.hpp", "services/subtitles.hpp", false, true},
+        RuleCase{"tools/media/story_plan.hpp", "tools/assetgen/page_scene.hpp", false, true},
+        RuleCase{"tools/datatool/main.cpp", "tools/media/media_build.hpp", false, true},
         RuleCase{"engine/io/files.cpp", "vector", true, true},
         // Upwards.
         RuleCase{"engine/scene/scene_manager.cpp", "state/global_state.hpp", false, false},
@@ -200,6 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"engine/runtime.cpp", "engine/testing/loopback_server.hpp", false, false},
         RuleCase{"ui/message.cpp", "tests/support/runtime.hpp", false, false},
         RuleCase{"tools/assetgen/main.cpp", "services/saved_tables.hpp", false, false},
+        RuleCase{"tools/media/media_build.cpp", "app/catalogue_archive.hpp", false, false},
+        RuleCase{"tools/media/media_writers.cpp", "ui/message.hpp", false, false},
+        RuleCase{"tools/assetgen/page_scene.cpp", "tools/media/story_plan.hpp", false, false},
         // Tests and benchmarks may reach everything.
         RuleCase{"tests/app/startup/startup_fixture.hpp", "services/servers/web_service.hpp", false, true},
         RuleCase{"bench/network_bench.cpp", "engine/testing/loopback_server.hpp", false, true}));
@@ -228,7 +237,7 @@ TEST_P(TreeIncludes, PointOnlyDownwards) {
 INSTANTIATE_TEST_SUITE_P(Layers, TreeIncludes,
                          ::testing::Values("engine", "state", "services", "ui", "screen", "shell", "servers",
                                            "loopback server", "server libraries", "resource generator",
-                                           "servers program", "data tool"),
+                                           "servers program", "media tool", "data tool"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), ' ', '_');

@@ -125,7 +125,7 @@ TEST(GlobalState, LaunchGivesTheInterfaceLanguageOfTheLocale) {
     EXPECT_EQ(g["zorpiLang"], c.variant) << c.language;
     EXPECT_EQ(g["interfaceLang"], c.interface) << c.language;
     EXPECT_EQ(g["sceneId"], 1);
-    EXPECT_TRUE(g["networkConnected"].is_null() || g["networkConnected"].is_boolean());
+    EXPECT_EQ(g["networkConnected"], false) << "the first probe has answered from the closed loopback port";
     EXPECT_EQ(g["createFiles"], false);
   }
 }

@@ -24,15 +24,18 @@ class WebClientTest : public nettest::AppFixture {
     reply.contentType = "application/json";
     loopback.on("/zorpicuentos/checkID/zcUser/" + net.webService.hashMe(state.zorpiBaseUrl + "checkID/zcUser"), reply);
   }
-  // Sends the signed checkID and hands its reply to the listener.
+  // Sends the signed checkID and hands its reply to the listener; a
+  // transport error is left in `lastError`.
   void checkOnce() {
     bool done = false;
     net.webService.sendSigned("checkID/zcUser", [&](const engine::HttpResponse& r) {
+      lastError = r.error ? std::optional(r.error->kind) : std::nullopt;
       net.webService.genericServerResponseListener(r);
       done = true;
     });
     ASSERT_TRUE(runUntil([&] { return done; }));
   }
+  std::optional<engine::HttpErrorKind> lastError;
   void registered(const engine::Table& user) { saveProfile(engine::Table{{"settings", {{"user", user}}}}); }
 };
 
@@ -187,13 +190,35 @@ TEST_F(WebClientTest, LinkFormsAndConditions) {
   }
 }
 
-TEST_F(WebClientTest, ThePlaceholderIdCountsAsAUserId) {
-  // The placeholder id of a user who made a character before registering
-  // still counts as a user id.
+TEST_F(WebClientTest, ThePlaceholderIdNeverSendsAReferralTheLinkWaitsForARealId) {
+  // Every unregistered user shares the placeholder: a referral sent with it
+  // would be credited to no one. The start-up's registration is waited for.
   registered({{"zorpiID", "zorpiid0"}});
+  state.startupRegistrationEnded = false;
   net.webService.processUrlScheme("zorpicuentos://ABC");
+  runForMs(500);
+  EXPECT_EQ(loopback.requestCount(), 0u);
+  registered({{"zorpiID", "zcReal"}});
+  state.startupRegistrationEnded = true;
   ASSERT_TRUE(runUntil([&] { return loopback.requestCount() == 1; }));
-  EXPECT_EQ(loopback.requests()[0].path.rfind("/zorpicuentos/referral/zorpiid0/ABC/", 0), 0u);
+  EXPECT_EQ(loopback.requests()[0].path.rfind("/zorpicuentos/referral/zcReal/ABC/", 0), 0u);
+
+  // A registration that ended without a real id leaves nothing to wait for.
+  loopback.clearRequests();
+  registered({{"zorpiID", "zorpiid0"}});
+  net.webService.processUrlScheme("zorpicuentos://DEF");
+  runForMs(500);
+  EXPECT_EQ(loopback.requestCount(), 0u);
+}
+
+TEST_F(WebClientTest, NothingIsSentAfterAnUnauthorisedChange) {
+  registered({{"zorpiID", "zcUser"}});
+  state.startupRegistrationEnded = true;
+  state.tamperDetected = true;
+  net.webService.processUrlScheme("zorpicuentos://ABC");
+  EXPECT_EQ(net.webService.sendSigned("newID", [](const engine::HttpResponse&) { ADD_FAILURE(); }), 0u);
+  runForMs(500);
+  EXPECT_EQ(loopback.requestCount(), 0u);
 }
 
 // Two users through the SQLite-backed web service: the friend redeems the
@@ -258,6 +283,79 @@ TEST_F(ReferralEndToEnd, AFriendComesThroughAReferralLink) {
     EXPECT_EQ(state.serverResponse.data, 1);
     EXPECT_EQ(state.serverResponse.quantity, 200);
   }
+}
+
+// ---- answers a hostile service could give ----
+
+const std::string kRewards =
+    R"({"responseType":"referralRewards","data":{"newReferrals":3,"pointsType":"magicInk","quantity":600}})";
+
+TEST_F(WebClientTest, RepliesThatMustNotBeBelieved) {
+  struct Case {
+    const char* what;
+    std::string body;
+    bool transportError;
+  } cases[] = {
+      // The span is signed, but with a repeated "value" the decoded reply
+      // reads the second one.
+      {"a span that decodes to something else", signedBody(R"({"responseType":"none","data":{}},"value":)" + kRewards),
+       false},
+      {"a span that is no JSON text of its own", signedBody(R"({"responseType":"none"},"extra":1)"), false},
+      // Well signed, but far above what a reply needs: cut off while it arrives.
+      {"a reply too big to hold",
+       signedBody(R"({"responseType":"referralRewards","pad":")" + std::string(100000, 'x') +
+                  R"(","data":{"newReferrals":3,"pointsType":"magicInk","quantity":600}})"),
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    net.webService.resetServerResponse();
+    answerWith(c.body);
+    checkOnce();
+    EXPECT_EQ(state.serverResponse.pending, "no");
+    EXPECT_EQ(lastError.has_value(), c.transportError);
+    if (c.transportError) {
+      EXPECT_EQ(*lastError, engine::HttpErrorKind::TooLarge);
+    }
+  }
+  // The honest form of the same reward is believed.
+  answerWith(signedBody(kRewards));
+  checkOnce();
+  EXPECT_EQ(state.serverResponse.pending, "yes");
+  EXPECT_EQ(state.serverResponse.quantity, 600);
+}
+
+TEST_F(WebClientTest, SignedAddressesAreLoggedWithoutTheirDigest) {
+  const std::string digest = net.webService.hashMe(state.zorpiBaseUrl + "checkID/zcUser");
+  engine::setLogSilenced(false);
+  engine::setLogVerbose(true);  // the request log is development detail
+  ::testing::internal::CaptureStderr();
+  answerWith(signedBody(kRewards));
+  checkOnce();
+  std::string log = ::testing::internal::GetCapturedStderr();
+  engine::setLogVerbose(false);
+  engine::setLogSilenced(true);
+  EXPECT_EQ(log.find(digest), std::string::npos) << log;
+  EXPECT_NE(log.find("/zorpicuentos/checkID/zcUser/..."), std::string::npos) << log;
+  ASSERT_FALSE(http.sent().empty());
+  EXPECT_EQ(http.sent().back().url, state.zorpiBaseUrl + "checkID/zcUser/...");
+  // The server still got the whole signed address.
+  EXPECT_EQ(loopback.requests().back().path, "/zorpicuentos/checkID/zcUser/" + digest);
+}
+
+TEST_F(WebClientTest, RemoteNamesFromOutsideStayOneNameOnTheServer) {
+  rt.settings.set(zorpi::setting::kMediaServerUrl, "http://media.example/");
+  const std::string sig = signature();
+  struct Case {
+    std::string remote, address;
+  } cases[] = {
+      {"zorpiLibrary-v2020.tar", "http://media.example/zorpiLibrary-v2020.tar" + sig},
+      {"0015--es-cas-qx--la-estrella.mp3", "http://media.example/0015--es-cas-qx--la-estrella.mp3" + sig},
+      {"zorpiLibrary-v 2020?x=1#y.tar", "http://media.example/zorpiLibrary-v%202020%3Fx%3D1%23y.tar" + sig},
+      {"zorpiLibrary-v2020%2F..%2F.tar", "http://media.example/zorpiLibrary-v2020%252F..%252F.tar" + sig},
+      {"zorpiLibrary-\xC3\xB1.tar", "http://media.example/zorpiLibrary-%C3%B1.tar" + sig},
+  };
+  for (const auto& c : cases) EXPECT_EQ(net.downloads.mediaAddress(c.remote), c.address) << c.remote;
 }
 
 }  // namespace

@@ -19,12 +19,13 @@ inline std::string readFile(const std::filesystem::path& p) {
 }
 
 // One GET, waited for.
-inline engine::HttpResponse fetch(const std::string& url) {
+inline engine::HttpResponse fetch(const std::string& url, const engine::HttpHeaders& headers = {}) {
   engine::HttpClient client;
   engine::HttpResponse out;
   bool done = false;
   engine::HttpRequest request;
   request.url = url;
+  request.headers = headers;
   request.timeoutMs = 10000;
   client.send(request, [&](const engine::HttpResponse& r) {
     out = r;

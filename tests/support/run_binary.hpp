@@ -24,9 +24,15 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
+// A probe address on loopback where nothing listens: a run's first probe
+// answers "not connected" at once, and no test ever asks the public address.
+inline const std::string kClosedProbeUrl = "http://127.0.0.1:1/probe";
+
 // Runs the app binary with arguments and collects its exit status and output.
+// The probe points at kClosedProbeUrl unless the arguments set probeUrl
+// themselves (a later --set wins).
 inline RunResult runApp(const std::vector<std::string>& args) {
-  std::string cmd = shellQuote(ZC_BINARY);
+  std::string cmd = shellQuote(ZC_BINARY) + " --set " + shellQuote("probeUrl=" + kClosedProbeUrl);
   for (auto& a : args) cmd += " " + shellQuote(a);
   cmd += " 2>&1";
   RunResult r;

@@ -73,9 +73,16 @@ TEST(Confirm, CancelAndTouchesBesideTheBoxRunTheCancelEntryOnce) {
     engine::Point p = beside ? engine::Point{40, 40} : buttonCentre(w, "cancelButton");
     w.tap(p.x, p.y);
     double released = w.now();
-    w.runBefore(released + 550);
-    EXPECT_EQ(c.cancels["saveProfile"], 0);
-    w.runUntil(released + 550 + 2 * kFrame);
+    // The answer arrives with the end of the closing fade and is taken on the
+    // next frame, as an OK's is.
+    while (w.state.messageStatus != "cancel" && w.now() < released + 1000) {
+      w.rt->frame();
+      EXPECT_EQ(c.cancels["saveProfile"], 0);
+    }
+    ASSERT_EQ(w.state.messageStatus, "cancel");
+    EXPECT_GE(w.now(), released + 550);
+    EXPECT_EQ(c.cancels["saveProfile"], 0) << "not in the frame the fade ends";
+    w.rt->frame();
     EXPECT_EQ(c.cancels["saveProfile"], 1);
     w.runFor(2000);
     EXPECT_EQ(c.cancels["saveProfile"], 1);

@@ -2,18 +2,13 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <numbers>
 
 namespace assetgen {
 
 namespace {
 constexpr float pi = std::numbers::pi_v<float>;
-
-uint32_t hashText(const std::string& s) {
-  uint32_t h = 2166136261u;
-  for (unsigned char ch : s) h = (h ^ ch) * 16777619u;
-  return h;
-}
 
 }  // namespace
 
@@ -218,7 +213,8 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, RGBA colour) {
 
 void drawBadge(Canvas& c, float cx, float cy, float r, RGBA base, Icon icon, RGBA iconColour) {
   float ol = std::max(1.5f, r * 0.05f);
-  float rr = r * 0.9f;
+  // The disc's shadow reaches 2.45 outlines below it: both stay within r.
+  float rr = std::min(r * 0.9f, r - 2.5f * ol);
   shaded(
       c, Box::around(cx, cy, rr, rr), [&](float x, float y) { return sd::circle(x, y, cx, cy, rr); }, base, ol);
   stroke(
@@ -266,6 +262,99 @@ void drawNumber(Canvas& c, const std::string& digits, float x, float y, float h,
   }
 }
 
+// ---------------------------------------------------------------- titles
+
+namespace {
+
+// One letter: its strokes as polylines in a box one unit tall (y down) and
+// `width` wide.
+struct Letter {
+  float width;
+  std::vector<std::vector<Pt>> strokes;
+};
+
+// Points along an ellipse arc, from angle a0 to a1 (degrees, clockwise on
+// screen from the right).
+std::vector<Pt> arcPoints(float cx, float cy, float rx, float ry, float a0, float a1) {
+  std::vector<Pt> pts;
+  const int n = std::max(4, int(std::fabs(a1 - a0) / 10));
+  for (int i = 0; i <= n; ++i) {
+    float a = (a0 + (a1 - a0) * i / n) * pi / 180;
+    pts.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+  }
+  return pts;
+}
+
+std::vector<Pt> joined(std::vector<Pt> a, const std::vector<Pt>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const Letter* letterFor(char ch) {
+  static const std::map<char, Letter> letters = [] {
+    std::map<char, Letter> m;
+    m['C'] = {0.7f, {arcPoints(0.4f, 0.5f, 0.4f, 0.5f, 40, 320)}};
+    m['E'] = {0.55f, {{{0.55f, 0}, {0, 0}, {0, 1}, {0.55f, 1}}, {{0, 0.5f}, {0.45f, 0.5f}}}};
+    m['I'] = {0, {{{0, 0}, {0, 1}}}};
+    m['N'] = {0.64f, {{{0, 1}, {0, 0}, {0.64f, 1}, {0.64f, 0}}}};
+    m['O'] = {0.8f, {arcPoints(0.4f, 0.5f, 0.4f, 0.5f, 0, 360)}};
+    auto bowl = joined(joined({{0, 1}, {0, 0}, {0.3f, 0}}, arcPoints(0.3f, 0.26f, 0.26f, 0.26f, -90, 90)),
+                       {{0.3f, 0.52f}, {0, 0.52f}});
+    m['P'] = {0.56f, {bowl}};
+    m['R'] = {0.6f, {bowl, {{0.28f, 0.52f}, {0.6f, 1}}}};
+    m['S'] = {0.6f,
+              {joined(arcPoints(0.3f, 0.26f, 0.3f, 0.26f, 330, 90), arcPoints(0.3f, 0.74f, 0.3f, 0.26f, 270, 510))}};
+    m['T'] = {0.66f, {{{0, 0}, {0.66f, 0}}, {{0.33f, 0}, {0.33f, 1}}}};
+    m['U'] = {0.62f,
+              {joined(joined({{0, 0}, {0, 0.62f}}, arcPoints(0.31f, 0.62f, 0.31f, 0.38f, 180, 0)), {{0.62f, 0}})}};
+    m['Z'] = {0.6f, {{{0, 0}, {0.6f, 0}, {0, 1}, {0.6f, 1}}}};
+    m[' '] = {0.3f, {}};
+    return m;
+  }();
+  auto it = letters.find(ch);
+  return it == letters.end() ? nullptr : &it->second;
+}
+
+// Stroke half-width and the gap between letters, in letter heights.
+constexpr float kTitlePen = 0.09f, kTitleGap = 0.22f;
+
+}  // namespace
+
+float titleWidth(const std::string& text, float height) {
+  float w = 0;
+  int n = 0;
+  for (char ch : text)
+    if (const Letter* l = letterFor(ch)) w += l->width, ++n;
+  if (n == 0) return 0;
+  return (w + kTitleGap * float(n - 1) + 2 * kTitlePen) * height;
+}
+
+float drawTitle(Canvas& c, const std::string& text, float cx, float cy, float height, RGBA colour, RGBA edge) {
+  const float width = titleWidth(text, height), pen = kTitlePen * height;
+  // The letters' strokes as segments in pixels.
+  std::vector<std::pair<Pt, Pt>> segments;
+  float x = cx - width / 2 + pen, top = cy - height / 2;
+  for (char ch : text) {
+    const Letter* l = letterFor(ch);
+    if (!l) continue;
+    for (auto& line : l->strokes)
+      for (size_t i = 1; i < line.size(); ++i)
+        segments.push_back({{x + line[i - 1].x * height, top + line[i - 1].y * height},
+                            {x + line[i].x * height, top + line[i].y * height}});
+    x += (l->width + kTitleGap) * height;
+  }
+  auto dist = [&](float px, float py) {
+    float d = 1e9f;
+    for (auto& [a, b] : segments) d = std::min(d, sd::capsule(px, py, a, b, pen));
+    return d;
+  };
+  Box box = Box::around(cx, cy, width / 2, height / 2).grown(pen * 2);
+  fill(
+      c, box, [&](float px, float py) { return dist(px, py - pen * 0.5f) - pen * 0.7f; }, Solid{edge});
+  fill(c, box, dist, vertical(top, lighter(colour, 0.1f), top + height, darker(colour, 0.06f)));
+  return width;
+}
+
 // ---------------------------------------------------------------- scenery
 
 void drawSparkle(Canvas& c, float cx, float cy, float r, RGBA colour) {
@@ -276,8 +365,6 @@ void drawSparkle(Canvas& c, float cx, float cy, float r, RGBA colour) {
   fill(
       c, bounds(pts), [&](float x, float y) { return sd::polygon(x, y, pts); }, Solid{colour});
 }
-
-namespace {
 
 // Rolling hill: ground below a wave line.
 void hill(Canvas& c, float base, float amp, float freq, float phase, RGBA colour) {
@@ -349,7 +436,26 @@ void house(Canvas& c, float x, float ground, float s, RGBA walls, RGBA roof) {
       Solid{hex(0xFFE9A8)});
 }
 
-}  // namespace
+void drawGlowingMoon(Canvas& c, float mx, float my, float mr) {
+  fill(
+      c, Box::around(mx, my, mr * 3, mr * 3), [&](float x, float y) { return sd::circle(x, y, mx, my, mr); },
+      Solid{RGBA{1, 1, 0.85f, 0.25f}}, mr * 1.5f);
+  fill(
+      c, Box::around(mx, my, mr, mr),
+      [&](float x, float y) {
+        return sd::subtract(sd::circle(x, y, mx, my, mr),
+                            sd::circle(x, y, mx + mr * 0.45f, my - mr * 0.25f, mr * 0.85f));
+      },
+      Solid{hex(0xFFF2B8)});
+}
+
+void drawGlowingSun(Canvas& c, float sx, float sy, float sr, RGBA colour) {
+  fill(
+      c, Box::around(sx, sy, sr * 3, sr * 3), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); },
+      Solid{withAlpha(colour, 0.35f)}, sr * 1.5f);
+  fill(
+      c, Box::around(sx, sy, sr, sr), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); }, Solid{colour});
+}
 
 void drawLandscape(Canvas& c, unsigned seed, bool night) {
   using namespace palette;
@@ -364,23 +470,10 @@ void drawLandscape(Canvas& c, unsigned seed, bool night) {
       drawSparkle(c, rng.range(0, w), rng.range(0, h * 0.55f), rng.range(s * 0.006f, s * 0.016f),
                   RGBA{1, 1, 0.9f, 0.9f});
     float mx = rng.range(w * 0.6f, w * 0.85f), my = h * 0.2f, mr = s * 0.09f;
-    fill(
-        c, Box::around(mx, my, mr * 3, mr * 3), [&](float x, float y) { return sd::circle(x, y, mx, my, mr); },
-        Solid{RGBA{1, 1, 0.85f, 0.25f}}, mr * 1.5f);
-    fill(
-        c, Box::around(mx, my, mr, mr),
-        [&](float x, float y) {
-          return sd::subtract(sd::circle(x, y, mx, my, mr),
-                              sd::circle(x, y, mx + mr * 0.45f, my - mr * 0.25f, mr * 0.85f));
-        },
-        Solid{hex(0xFFF2B8)});
+    drawGlowingMoon(c, mx, my, mr);
   } else {
     float sx = rng.range(w * 0.1f, w * 0.3f), sy = h * 0.18f, sr = s * 0.08f;
-    fill(
-        c, Box::around(sx, sy, sr * 3, sr * 3), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); },
-        Solid{withAlpha(sun, 0.35f)}, sr * 1.5f);
-    fill(
-        c, Box::around(sx, sy, sr, sr), [&](float x, float y) { return sd::circle(x, y, sx, sy, sr); }, Solid{sun});
+    drawGlowingSun(c, sx, sy, sr, sun);
     for (int i = 0; i < 4; ++i)
       cloud(c, rng.range(0, w), rng.range(h * 0.08f, h * 0.35f), rng.range(s * 0.08f, s * 0.14f), 0.85f);
   }
@@ -451,7 +544,7 @@ void drawCostume(Canvas& c, int n, bool maskOnly) {
       break;
     case 4:
       extras.push_back([](float u, float v) {
-        return sd::polygon(u, v, {{58, 46}, {62, 8}, {80, 28}, {100, 2}, {120, 28}, {138, 8}, {142, 46}}) - 2;
+        return sd::polygon(u, v, {{58, 46}, {62, 12}, {80, 32}, {100, 7}, {120, 32}, {138, 12}, {142, 46}}) - 2;
       });
       break;
     case 5:
@@ -460,7 +553,7 @@ void drawCostume(Canvas& c, int n, bool maskOnly) {
       });
       break;
     case 6:
-      extras.push_back([](float u, float v) { return sd::polygon(u, v, {{44, 52}, {110, 2}, {156, 52}}) - 4; });
+      extras.push_back([](float u, float v) { return sd::polygon(u, v, {{44, 52}, {110, 10}, {156, 52}}) - 4; });
       break;
     case 7:
       for (int i = 0; i < 5; ++i) {
@@ -530,49 +623,6 @@ void drawCostume(Canvas& c, int n, bool maskOnly) {
   // The face opening: a rim, then a transparent hole.
   stroke(c, all, px(face), 3 * k, Solid{darker(col.main, 0.35f)});
   cut(c, all, px(face));
-}
-
-// ---------------------------------------------------------------- story pages
-
-Canvas drawStoryPage(const std::string& storyId, int page, int width, int height) {
-  using namespace palette;
-  uint32_t h = hashText(storyId);
-  Rng rng(h * 977u + uint32_t(page) * 131u);
-  bool night = (h >> 3) % 3 == 0 || (page > 1 && (h + page) % 5 == 0);
-  Canvas c(width, height, RGBA{1, 1, 1, 1});
-  drawLandscape(c, h + page * 7919u, night);
-  float w = float(width), hh = float(height), s = std::min(w, hh);
-  const RGBA roofs[] = {red, purple, blue, orange, pink};
-  const RGBA leaves[] = {hex(0x6DBE6A), hex(0x8FD39A), hex(0x5FAF8F)};
-  int items = 2 + int(rng.uniform() * 3);
-  for (int i = 0; i < items; ++i) {
-    float x = rng.range(w * 0.08f, w * 0.92f), ground = hh * rng.range(0.7f, 0.8f);
-    if (rng.uniform() < 0.4f)
-      house(c, x, ground, s * rng.range(0.18f, 0.26f), cream, roofs[rng.next() % 5]);
-    else
-      tree(c, x, ground, s * rng.range(0.18f, 0.3f), leaves[rng.next() % 3]);
-  }
-  for (int i = 0; i < 14; ++i)
-    flower(c, rng.range(0, w), hh * rng.range(0.86f, 0.98f), s * rng.range(0.012f, 0.02f), roofs[rng.next() % 5]);
-  MascotPose pose;
-  pose.wing = rng.range(-1, 1);
-  pose.lookX = rng.range(-1, 1);
-  pose.lookY = rng.range(-0.5f, 0.5f);
-  drawMascot(c, rng.range(w * 0.25f, w * 0.75f), hh * rng.range(0.4f, 0.6f), s * 0.11f, pose);
-  return c;
-}
-
-Canvas drawStoryCover(const std::string& storyId, int width, int height) {
-  Canvas c = drawStoryPage(storyId, 1, width, height);
-  float w = float(width), h = float(height);
-  uint32_t hsh = hashText(storyId);
-  const RGBA bands[] = {palette::pink, palette::lavender, palette::mint, palette::peach};
-  shaded(
-      c, Box{w * 0.08f, h * 0.74f, w * 0.92f, h * 0.94f},
-      [&](float x, float y) { return sd::roundRect(x, y, w * 0.08f, h * 0.76f, w * 0.84f, h * 0.16f, h * 0.06f); },
-      bands[hsh % 4], std::max(1.f, h * 0.008f));
-  for (int i = 0; i < 3; ++i) drawSparkle(c, w * (0.3f + 0.2f * i), h * 0.84f, h * 0.03f, palette::white);
-  return c;
 }
 
 Canvas downscale(const Canvas& src, int width, int height) {

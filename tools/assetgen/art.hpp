@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/assetgen/canvas.hpp"
+#include "tools/assetgen/page_scene.hpp"
 
 namespace assetgen {
 
@@ -77,8 +78,18 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, RGBA colour);
 void drawBadge(Canvas& c, float cx, float cy, float r, RGBA base, Icon icon, RGBA iconColour = palette::white);
 // Rounded digits and "+" (a stroke font for prices and counters).
 void drawNumber(Canvas& c, const std::string& digits, float x, float y, float height, RGBA colour);
+// Rounded capital letters for titles (A stroke font of the letters the app's
+// name needs: C E I N O P R S T U Z and the space; others are left out),
+// centred at (cx, cy), `height` tall, with a dark edge under the colour.
+// Returns the width drawn.
+float drawTitle(Canvas& c, const std::string& text, float cx, float cy, float height, RGBA colour, RGBA edge);
+// The width drawTitle would take for `text` at `height`.
+float titleWidth(const std::string& text, float height);
 // A soft night/day backdrop with hills; `seed` varies it.
 void drawLandscape(Canvas& c, unsigned seed, bool night);
+// A crescent moon and a round sun in a soft glow, centred at (x, y), radius r.
+void drawGlowingMoon(Canvas& c, float x, float y, float r);
+void drawGlowingSun(Canvas& c, float x, float y, float r, RGBA colour);
 // A little star, as scattered over skies and sparkles.
 void drawSparkle(Canvas& c, float cx, float cy, float r, RGBA colour);
 
@@ -87,10 +98,24 @@ void drawSparkle(Canvas& c, float cx, float cy, float r, RGBA colour);
 // opening included, white on black instead.
 void drawCostume(Canvas& c, int n, bool maskOnly);
 
-// A story page picture, different for each story and page, in the house style.
+// Scenery parts. A rolling hill: ground below a wave line.
+void hill(Canvas& c, float base, float amp, float freq, float phase, RGBA colour);
+void cloud(Canvas& c, float cx, float cy, float s, float alpha);
+// A round-topped tree standing on `ground` at x; `s` is its height.
+void tree(Canvas& c, float x, float ground, float s, RGBA leaves);
+void flower(Canvas& c, float x, float y, float s, RGBA petals);
+void house(Canvas& c, float x, float ground, float s, RGBA walls, RGBA roof);
+// A story page picture in the house style, drawn from its scene: the place
+// in the light of its time of day and every figure standing, flying or
+// swimming in it. The same story, page and scene always give the same
+// picture. With `transparentSky` the sky is left clear, for pages laid over
+// the scrolling background.
+Canvas drawStoryPage(const std::string& storyId, int page, const PageScene& scene, int width, int height,
+                     bool transparentSky = false);
+// The same with defaultPageScene, for a story without texts.
 Canvas drawStoryPage(const std::string& storyId, int page, int width, int height);
-// The cover of a story (first page with a title band), for thumbnails.
-Canvas drawStoryCover(const std::string& storyId, int width, int height);
+// The cover of a story (its first page with a title band), for the card thumbnails.
+Canvas drawStoryCover(const std::string& storyId, const PageScene& firstPage, int width, int height);
 // Box-filtered reduction, for the low-resolution copies of pictures.
 Canvas downscale(const Canvas& src, int width, int height);
 

@@ -4,30 +4,55 @@
 
 namespace assetgen {
 
-Canvas::Canvas(int w, int h, RGBA fill) : w_(w), h_(h), px_(size_t(w) * h * 4) {
-  for (size_t i = 0; i < px_.size(); i += 4) {
-    px_[i] = fill.r * fill.a;
-    px_[i + 1] = fill.g * fill.a;
-    px_[i + 2] = fill.b * fill.a;
-    px_[i + 3] = fill.a;
-  }
+Canvas::Canvas(int w, int h, RGBA fill, int margin)
+    : w_(w), h_(h), m_(margin), fw_(w + 2 * margin), fh_(h + 2 * margin), px_(size_t(fw_) * fh_ * 4) {
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) {
+      float* p = pixel(x, y);
+      p[0] = fill.r * fill.a;
+      p[1] = fill.g * fill.a;
+      p[2] = fill.b * fill.a;
+      p[3] = fill.a;
+    }
 }
 
 RGBA Canvas::at(int x, int y) const {
-  const float* p = &px_[(size_t(y) * w_ + x) * 4];
+  const float* p = pixel(x, y);
   if (p[3] <= 0) return {0, 0, 0, 0};
   return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
 }
 
+std::array<Canvas::Overflow, 4> Canvas::overflow() const {
+  std::array<Overflow, 4> out{};
+  auto note = [&](Edge e, int x, int y, float a) {
+    if (a > out[e].alpha) out[e] = {a, x, y};
+  };
+  for (int y = -m_; y < h_ + m_; ++y)
+    for (int x = -m_; x < w_ + m_; ++x) {
+      const bool insideX = x >= 0 && x < w_, insideY = y >= 0 && y < h_;
+      if (insideX && insideY) {
+        x = w_ - 1;  // the picture itself: on to the right margin
+        continue;
+      }
+      const float a = pixel(x, y)[3];
+      if (a <= 0) continue;
+      if (y < 0) note(Top, x, y, a);
+      if (y >= h_) note(Bottom, x, y, a);
+      if (x < 0) note(Left, x, y, a);
+      if (x >= w_) note(Right, x, y, a);
+    }
+  return out;
+}
+
 void Canvas::draw(const Canvas& src, int ox, int oy) {
-  for (int y = 0; y < src.height(); ++y) {
+  for (int y = -src.m_; y < src.h_ + src.m_; ++y) {
     int ty = y + oy;
-    if (ty < 0 || ty >= h_) continue;
-    for (int x = 0; x < src.width(); ++x) {
+    if (ty < -m_ || ty >= h_ + m_) continue;
+    for (int x = -src.m_; x < src.w_ + src.m_; ++x) {
       int tx = x + ox;
-      if (tx < 0 || tx >= w_) continue;
-      const float* s = &src.px_[(size_t(y) * src.w_ + x) * 4];
-      float* d = &px_[(size_t(ty) * w_ + tx) * 4];
+      if (tx < -m_ || tx >= w_ + m_) continue;
+      const float* s = src.pixel(x, y);
+      float* d = pixel(tx, ty);
       float k = 1 - s[3];
       for (int i = 0; i < 4; ++i) d[i] = s[i] + d[i] * k;
     }
@@ -38,32 +63,42 @@ static uint8_t byte(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 
 
 std::vector<uint8_t> Canvas::rgba8() const {
   std::vector<uint8_t> out(size_t(w_) * h_ * 4);
-  for (size_t i = 0; i < out.size(); i += 4) {
-    float a = px_[i + 3];
-    float inv = a > 0 ? 1 / a : 0;
-    out[i] = byte(px_[i] * inv);
-    out[i + 1] = byte(px_[i + 1] * inv);
-    out[i + 2] = byte(px_[i + 2] * inv);
-    out[i + 3] = byte(a);
-  }
+  size_t i = 0;
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x, i += 4) {
+      const float* p = pixel(x, y);
+      float a = p[3];
+      float inv = a > 0 ? 1 / a : 0;
+      out[i] = byte(p[0] * inv);
+      out[i + 1] = byte(p[1] * inv);
+      out[i + 2] = byte(p[2] * inv);
+      out[i + 3] = byte(a);
+    }
   return out;
 }
 
 std::vector<uint8_t> Canvas::rgb8(RGBA bg) const {
   std::vector<uint8_t> out(size_t(w_) * h_ * 3);
-  for (size_t p = 0, i = 0; i < px_.size(); i += 4, p += 3) {
-    float k = 1 - px_[i + 3];
-    out[p] = byte(px_[i] + bg.r * k);
-    out[p + 1] = byte(px_[i + 1] + bg.g * k);
-    out[p + 2] = byte(px_[i + 2] + bg.b * k);
-  }
+  size_t i = 0;
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x, i += 3) {
+      const float* p = pixel(x, y);
+      float k = 1 - p[3];
+      out[i] = byte(p[0] + bg.r * k);
+      out[i + 1] = byte(p[1] + bg.g * k);
+      out[i + 2] = byte(p[2] + bg.b * k);
+    }
   return out;
 }
 
 std::vector<uint8_t> Canvas::grey8() const {
   std::vector<uint8_t> out(size_t(w_) * h_);
-  for (size_t p = 0, i = 0; i < px_.size(); i += 4, ++p)
-    out[p] = byte(0.299f * px_[i] + 0.587f * px_[i + 1] + 0.114f * px_[i + 2]);  // over black
+  size_t i = 0;
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x, ++i) {
+      const float* p = pixel(x, y);
+      out[i] = byte(0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]);  // over black
+    }
   return out;
 }
 

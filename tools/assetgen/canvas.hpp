@@ -5,6 +5,7 @@
 // covers each pixel by how far its centre lies inside the edge, which gives
 // smooth, resolution-independent edges without a scanline rasteriser.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -40,16 +41,33 @@ struct Box {
 
 class Canvas {
  public:
-  Canvas(int w, int h, RGBA fill = {0, 0, 0, 0});
+  // A picture of w by h pixels. A `margin` of extra pixels on every side
+  // catches what is drawn past the picture's edges (see overflow()); it is
+  // never written out. Coordinates always count from the picture's corner.
+  Canvas(int w, int h, RGBA fill = {0, 0, 0, 0}, int margin = 0);
+  // An empty layer of the same size and margin, to be drawn back onto it.
+  static Canvas layerFor(const Canvas& c) { return Canvas(c.w_, c.h_, {0, 0, 0, 0}, c.m_); }
 
   int width() const { return w_; }
   int height() const { return h_; }
+  int margin() const { return m_; }
+
+  // What was drawn past one edge of the picture: its most opaque pixel (0
+  // when nothing was) and where that pixel lies.
+  struct Overflow {
+    float alpha = 0;
+    int x = 0, y = 0;
+  };
+  enum Edge { Top, Right, Bottom, Left };
+  // Past each edge, in the order of Edge; a corner pixel counts for both
+  // edges it lies beyond.
+  std::array<Overflow, 4> overflow() const;
 
   // Source-over blend of a colour with a coverage factor.
   void blend(int x, int y, RGBA c, float cover) {
     float a = c.a * cover;
     if (a <= 0) return;
-    float* p = &px_[(size_t(y) * w_ + x) * 4];
+    float* p = pixel(x, y);
     float k = 1 - a;
     p[0] = c.r * a + p[0] * k;
     p[1] = c.g * a + p[1] * k;
@@ -58,33 +76,36 @@ class Canvas {
   }
   // Multiplies the alpha (and premultiplied colour) of a pixel, to cut holes.
   void erase(int x, int y, float amount) {
-    float* p = &px_[(size_t(y) * w_ + x) * 4];
+    float* p = pixel(x, y);
     float k = 1 - std::clamp(amount, 0.f, 1.f);
     for (int i = 0; i < 4; ++i) p[i] *= k;
   }
   RGBA at(int x, int y) const;  // straight colour
-  const std::vector<float>& premultiplied() const { return px_; }
 
-  // Draws another canvas with its top-left corner at (x, y).
+  // Draws another canvas (its margin included) with its top-left corner at (x, y).
   void draw(const Canvas& src, int x, int y);
 
-  // 8-bit output: straight RGBA, RGB (over `background`) or grey (luminance).
+  // 8-bit output of the picture (never its margin): straight RGBA, RGB (over
+  // `background`) or grey (luminance).
   std::vector<uint8_t> rgba8() const;
   std::vector<uint8_t> rgb8(RGBA background = {1, 1, 1, 1}) const;
   std::vector<uint8_t> grey8() const;
 
  private:
-  int w_, h_;
-  std::vector<float> px_;  // premultiplied RGBA
+  float* pixel(int x, int y) { return &px_[(size_t(y + m_) * fw_ + (x + m_)) * 4]; }
+  const float* pixel(int x, int y) const { return &px_[(size_t(y + m_) * fw_ + (x + m_)) * 4]; }
+  int w_, h_, m_, fw_, fh_;  // picture, margin, and the two with it
+  std::vector<float> px_;    // premultiplied RGBA, margin included
 };
 
-// Pixel range of a box, clipped to the canvas.
+// Pixel range of a box, clipped to the canvas and its margin.
 struct Span {
   int x0, y0, x1, y1;
 };
 inline Span clip(const Canvas& c, Box b) {
-  return {std::max(0, int(std::floor(b.x0))), std::max(0, int(std::floor(b.y0))),
-          std::min(c.width(), int(std::ceil(b.x1)) + 1), std::min(c.height(), int(std::ceil(b.y1)) + 1)};
+  const int m = c.margin();
+  return {std::max(-m, int(std::floor(b.x0))), std::max(-m, int(std::floor(b.y0))),
+          std::min(c.width() + m, int(std::ceil(b.x1)) + 1), std::min(c.height() + m, int(std::ceil(b.y1)) + 1)};
 }
 
 inline float coverage(float sd, float soft = 1) { return std::clamp(0.5f - sd / soft, 0.f, 1.f); }

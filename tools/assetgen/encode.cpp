@@ -73,6 +73,10 @@ std::string writeWav(const std::string& path, const std::vector<float>& samples,
 }
 
 std::string writeMp3(const std::string& path, const std::vector<float>& samples, int rate, int kbps) {
+  return writeMp3(path, samples, rate, Mp3Encoding::constant(kbps));
+}
+
+std::string writeMp3(const std::string& path, const std::vector<float>& samples, int rate, Mp3Encoding encoding) {
   if (!makeParents(path)) return "cannot create folder for " + path;
   lame_global_flags* gf = lame_init();
   if (!gf) return "lame init failed";
@@ -80,9 +84,16 @@ std::string writeMp3(const std::string& path, const std::vector<float>& samples,
   lame_set_in_samplerate(gf, rate);
   lame_set_out_samplerate(gf, rate);
   lame_set_mode(gf, MONO);
-  lame_set_brate(gf, kbps);
   lame_set_quality(gf, 5);
-  lame_set_bWriteVbrTag(gf, 0);
+  const bool vbr = encoding.kbps <= 0;
+  if (vbr) {
+    lame_set_VBR(gf, vbr_default);
+    lame_set_VBR_q(gf, encoding.vbrQuality);
+  } else {
+    lame_set_brate(gf, encoding.kbps);
+  }
+  // With the tag, the encoder reserves the stream's first frame for it.
+  lame_set_bWriteVbrTag(gf, vbr ? 1 : 0);
   if (lame_init_params(gf) < 0) {
     lame_close(gf);
     return "lame params rejected";
@@ -95,13 +106,29 @@ std::string writeMp3(const std::string& path, const std::vector<float>& samples,
     return "lame encode failed";
   }
   int m = lame_encode_flush(gf, buf.data() + n, int(buf.size()) - n);
+  if (m < 0) {
+    lame_close(gf);
+    return "lame flush failed";
+  }
+  if (vbr) {
+    // The tag (frame count, delay, padding) is known only now; it replaces
+    // the placeholder frame at the start.
+    unsigned char tag[2880];
+    const size_t tagBytes = lame_get_lametag_frame(gf, tag, sizeof tag);
+    if (tagBytes == 0 || tagBytes > size_t(n + m)) {
+      lame_close(gf);
+      return "lame tag missing";
+    }
+    std::memcpy(buf.data(), tag, tagBytes);
+  }
   lame_close(gf);
-  if (m < 0) return "lame flush failed";
   std::ofstream out(partName(path), std::ios::binary);
   out.write(reinterpret_cast<const char*>(buf.data()), n + m);
   out.close();
   if (!out) return "write failed: " + path;
   return commit(path);
 }
+
+std::string mp3EncoderVersion() { return std::string("LAME ") + get_lame_version(); }
 
 }  // namespace assetgen

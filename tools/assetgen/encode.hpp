@@ -20,6 +20,20 @@ std::string writeJpeg(const std::string& path, const Canvas& c, int quality = 85
 std::string writeWav(const std::string& path, const std::vector<float>& samples, int rate);
 std::string writeMp3(const std::string& path, const std::vector<float>& samples, int rate, int kbps);
 
+// How an MP3 is encoded. Constant bit rate without a tag suits short sounds;
+// narration is encoded at a variable bit rate with the LAME tag, whose
+// encoder delay and padding let the decoder put every sample back where it
+// was (without it, decoded speech starts about 50 ms late).
+struct Mp3Encoding {
+  int kbps = 0;        // constant bit rate, no tag, when above 0
+  int vbrQuality = 9;  // otherwise tagged VBR at this quality (0 best .. 9 smallest)
+  static Mp3Encoding constant(int kbps) { return {kbps, 0}; }
+  static Mp3Encoding taggedVbr(int quality = 9) { return {0, quality}; }
+};
+std::string writeMp3(const std::string& path, const std::vector<float>& samples, int rate, Mp3Encoding encoding);
+// The MP3 encoder's version, for whoever keeps encoded files by their inputs.
+std::string mp3EncoderVersion();
+
 // Creates the parent folders of a path.
 bool makeParents(const std::string& path);
 

@@ -1,5 +1,6 @@
 #include "tools/assetgen/recipes.hpp"
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -65,10 +66,10 @@ void plainIcon(Ctx& k) {
   RGBA base = colourNamed(k.e.arg(1));
   Icon icon = iconNamed(k.e.arg(0));
   float sz = k.s * 0.98f;
-  Canvas glyph(k.c.width(), k.c.height());
+  Canvas glyph = Canvas::layerFor(k.c);
   drawIcon(glyph, icon, k.cx(), k.cy() - k.s * 0.02f, sz, darker(base, 0.45f));
   k.c.draw(glyph, 0, int(k.s * 0.03f));
-  Canvas face(k.c.width(), k.c.height());
+  Canvas face = Canvas::layerFor(k.c);
   drawIcon(face, icon, k.cx(), k.cy() - k.s * 0.02f, sz * 0.92f, base);
   k.c.draw(face, 0, 0);
 }
@@ -77,7 +78,8 @@ void pillButton(Ctx& k) {
   RGBA base = colourNamed(k.e.arg(0, "green"));
   bool pressed = k.e.hasArg("pressed");
   if (pressed) base = darker(base, 0.18f);
-  float inset = k.s * (pressed ? 0.1f : 0.06f), r = (k.h - 2 * inset) / 2;
+  // Room below for the shadow (about 0.1 of the short side), pressed or not.
+  float inset = k.s * (pressed ? 0.13f : 0.1f), r = (k.h - 2 * inset) / 2;
   float dy = pressed ? k.s * 0.03f : 0;
   shaded(
       k.c, k.all(),
@@ -108,7 +110,7 @@ void flag(Ctx& k) {
   std::string which = k.e.arg(0);
   float cx = k.cx(), cy = k.cy(), r = k.s * 0.44f;
   auto disc = [&](float x, float y) { return sd::circle(x, y, cx, cy, r); };
-  Canvas art(k.c.width(), k.c.height());
+  Canvas art = Canvas::layerFor(k.c);
   Box b = k.all();
   auto band = [&](float y0, float y1, RGBA col) {
     fill(
@@ -362,7 +364,7 @@ void monsterSheet(Ctx& k) {
   int frames = std::stoi(k.e.arg(0, "7"));
   float fw = k.w / frames;
   for (int i = 0; i < frames; ++i)
-    monster(k.c, fw * (i + 0.5f), k.cy() - std::fabs(std::sin(i * pi / frames)) * k.h * 0.05f, k.h * 0.36f,
+    monster(k.c, fw * (i + 0.5f), k.cy() - std::fabs(std::sin(i * pi / frames)) * k.h * 0.05f, k.h * 0.33f,
             std::sin(i * 2 * pi / frames), false);
 }
 
@@ -463,7 +465,7 @@ void castle(Ctx& k) {
   };
   tower(k.w * 0.2f, k.w * 0.2f, k.h * 0.42f, purple);
   tower(k.w * 0.8f, k.w * 0.2f, k.h * 0.42f, purple);
-  tower(k.cx(), k.w * 0.3f, k.h * 0.3f, pink);
+  tower(k.cx(), k.w * 0.3f, k.h * 0.38f, pink);  // its roof's tip stays inside
   shaded(
       k.c, k.all(),
       [&](float x, float y) { return sd::roundRect(x, y, k.w * 0.2f, k.h * 0.6f, k.w * 0.6f, base - k.h * 0.6f, 4); },
@@ -481,7 +483,7 @@ void bigFlower(Ctx& k) {
   fill(
       k.c, k.all(),
       [&](float x, float y) {
-        return sd::capsule(x, y, {cx, cy}, {cx, k.h * 0.98f}, k.w * 0.035f);
+        return sd::capsule(x, y, {cx, cy}, {cx, k.h - k.w * 0.035f - 2}, k.w * 0.035f);
       },
       Solid{darker(grass, 0.2f)});
   for (int side : {-1, 1}) {
@@ -503,8 +505,9 @@ void bigFlower(Ctx& k) {
 
 void key(Ctx& k) {
   float cy = k.cy(), r = k.h * 0.32f;
+  float ringX = r * 1.28f + 4;  // the ring's outer edge clear of the left side
   auto d = [&](float x, float y) {
-    float ring = std::fabs(sd::circle(x, y, r + 4, cy, r)) - r * 0.28f;
+    float ring = std::fabs(sd::circle(x, y, ringX, cy, r)) - r * 0.28f;
     float shaft = sd::roundRect(x, y, 2 * r, cy - r * 0.18f, k.w - 2 * r - 6, r * 0.36f, r * 0.1f);
     float t1 = sd::roundRect(x, y, k.w * 0.72f, cy, r * 0.3f, r * 0.7f, r * 0.08f);
     float t2 = sd::roundRect(x, y, k.w * 0.86f, cy, r * 0.3f, r * 0.9f, r * 0.08f);
@@ -606,12 +609,12 @@ void scoreLayer(Ctx& k) {
   if (layer == "background") {
     fill(k.c, k.all(), glass, Radial{{cx, cy - r * 0.3f}, r * 1.2f, hex(0x5C5A9C), hex(0x2E2C5E)});
   } else if (layer == "back-marbles") {
-    Canvas m(k.c.width(), k.c.height());
+    Canvas m = Canvas::layerFor(k.c);
     marbles(m, cx, cy, r, 5, 0.7f);
     k.c.draw(m, 0, 0);
     cut(k.c, k.all(), [&](float x, float y) { return -glass(x, y); });
   } else if (layer == "front-marbles") {
-    Canvas m(k.c.width(), k.c.height());
+    Canvas m = Canvas::layerFor(k.c);
     marbles(m, cx, cy + r * 0.1f, r * 0.9f, 9, 1);
     k.c.draw(m, 0, 0);
     cut(k.c, k.all(), [&](float x, float y) { return -glass(x, y); });
@@ -652,7 +655,7 @@ void marbleJar(Ctx& k) {
       k.c, k.all(),
       [&](float x, float y) { return sd::roundRect(x, y, cx - r, cy - r, 2 * r, 2 * r * 0.95f, r * 0.4f); },
       Solid{RGBA{0.85f, 0.92f, 1, 0.6f}});
-  Canvas m(k.c.width(), k.c.height());
+  Canvas m = Canvas::layerFor(k.c);
   marbles(m, cx, cy + r * 0.15f, r * 0.85f, 3, 1);
   cut(m, k.all(),
       [&](float x, float y) { return -sd::roundRect(x, y, cx - r, cy - r, 2 * r, 2 * r * 0.95f, r * 0.4f); });
@@ -693,7 +696,7 @@ void feather(Ctx& k) {
 }
 
 void priceBadge(Ctx& k) {
-  float cx = k.cx(), cy = k.cy(), r = k.s * 0.45f;
+  float cx = k.cx(), cy = k.cy(), r = k.s * 0.43f;  // the star and its shadow fit
   auto pts = starPoints(cx, cy, r, r * 0.78f, 12);
   shaded(
       k.c, bounds(pts), [&](float x, float y) { return sd::polygon(x, y, pts) - r * 0.04f; }, gold, k.s * 0.025f);
@@ -710,16 +713,19 @@ void pictureFrame(Ctx& k) {
   bool gold = k.e.arg(0) == "gold";
   RGBA base = gold ? palette::gold : wood;
   float bw = std::min(k.w, k.h) * 0.075f;
+  float line = std::max(1.f, bw * 0.12f), edge = line / 2 + 1;  // the outer line stays inside the picture
   auto ringD = [&](float x, float y) {
-    return sd::subtract(sd::roundRect(x, y, 1, 1, k.w - 2, k.h - 2, bw),
+    return sd::subtract(sd::roundRect(x, y, edge, edge, k.w - 2 * edge, k.h - 2 * edge, bw),
                         sd::roundRect(x, y, bw, bw, k.w - 2 * bw, k.h - 2 * bw, bw * 0.4f));
   };
   fill(k.c, k.all(), ringD, Linear{{0, 0}, {k.w, k.h}, lighter(base, 0.3f), darker(base, 0.15f)});
-  stroke(k.c, k.all(), ringD, std::max(1.f, bw * 0.12f), Solid{darker(base, 0.35f)});
+  stroke(k.c, k.all(), ringD, line, Solid{darker(base, 0.35f)});
+  // Corner sparkles, their glow inside the picture.
+  const float in = bw * 0.75f;
   if (gold)
-    for (auto [x, y] : {std::pair{bw / 2, bw / 2}, std::pair{k.w - bw / 2, bw / 2}, std::pair{bw / 2, k.h - bw / 2},
-                        std::pair{k.w - bw / 2, k.h - bw / 2}})
-      drawSparkle(k.c, x, y, bw * 0.6f, white);
+    for (auto [x, y] :
+         {std::pair{in, in}, std::pair{k.w - in, in}, std::pair{in, k.h - in}, std::pair{k.w - in, k.h - in}})
+      drawSparkle(k.c, x, y, bw * 0.5f, white);
 }
 
 void silhouette(Canvas& c, float cx, float cy, float r, RGBA col) {
@@ -740,7 +746,7 @@ void avatarPlaceholder(Ctx& k) {
   shaded(
       k.c, k.all(), [&](float x, float y) { return sd::circle(x, y, cx, cy, r); }, kind == "none" ? grey : lavender,
       k.s * 0.025f);
-  Canvas head(k.c.width(), k.c.height());
+  Canvas head = Canvas::layerFor(k.c);
   silhouette(head, cx, cy + r * 0.05f, r * 0.8f, RGBA{1, 1, 1, 0.9f});
   cut(head, k.all(), [&](float x, float y) { return -sd::circle(x, y, cx, cy, r * 0.92f); });
   k.c.draw(head, 0, 0);
@@ -812,17 +818,20 @@ void splash(Ctx& k) {
   for (int i = 0; i < 9; ++i)
     drawSparkle(k.c, cx + s * (0.2f + 0.08f * i), by - s * (0.08f + 0.07f * i + 0.03f * (i % 2)),
                 s * (0.012f + 0.002f * i), sun);
-  // The title ribbon (its text comes from the app, not the picture).
+  // The title ribbon with the app's name, a sparkle at each end.
   RGBA ribbon = en ? blue : coral;
-  float rx = k.w / 2;
+  float rx = k.w / 2, ry = k.h * 0.08f + s * 0.07f;
   shaded(
       k.c, k.all(),
       [&](float x, float y) {
         return sd::roundRect(x, y, rx - s * 0.45f, k.h * 0.08f, s * 0.9f, s * 0.14f, s * 0.07f);
       },
       ribbon, s * 0.006f);
-  for (int i = 0; i < 5; ++i)
-    drawSparkle(k.c, rx - s * 0.3f + i * s * 0.15f, k.h * 0.08f + s * 0.07f, s * 0.025f, white);
+  const std::string title = en ? "ZORPI STORIES" : "ZORPI CUENTOS";
+  float th = s * 0.075f, room = s * 0.66f;
+  th = std::min(th, th * room / titleWidth(title, th));
+  drawTitle(k.c, title, rx, ry, th, white, darker(ribbon, 0.45f));
+  for (int side : {-1, 1}) drawSparkle(k.c, rx + side * s * 0.385f, ry, s * 0.03f, white);
 }
 
 void spinner(Ctx& k) {
@@ -983,8 +992,12 @@ void openBook(Ctx& k) {
     fill(k.c, k.all(), pg, Linear{{cx, 0}, {cx + side * w * 0.44f, 0}, hex(0xEFE1C2), cream});
     stroke(k.c, k.all(), pg, 2, Solid{hex(0xD8C49C)});
   }
+  // The shade along the spine, over the book only.
   fill(
-      k.c, k.all(), [&](float x, float) { return std::fabs(x - cx) - w * 0.012f; },
+      k.c, k.all(),
+      [&](float x, float y) {
+        return sd::intersect(std::fabs(x - cx) - w * 0.012f, std::fabs(y - h * 0.5f) - h * 0.42f);
+      },
       Solid{RGBA{0.5f, 0.35f, 0.2f, 0.25f}}, w * 0.01f);
   for (int i = 0; i < 6; ++i) drawSparkle(k.c, w * (0.1f + 0.16f * i), h * 0.95f, h * 0.015f, sun);
 }
@@ -1029,7 +1042,7 @@ void surpriseCard(Ctx& k) {
           },
           sun, 2, false);
   } else if (kind == "fantasy") {
-    Canvas m(k.c.width(), k.c.height());
+    Canvas m = Canvas::layerFor(k.c);
     marbles(m, cx, cy, r * 1.2f, 12, 1);
     k.c.draw(m, 0, 0);
   } else {
@@ -1158,7 +1171,7 @@ void bookShape(Ctx& k) {
 void fantasyScorePicture(Ctx& k) {
   background(k, hex(0x4B4890), hex(0x2E2C5E));
   float r = k.s * 0.4f;
-  Canvas layer(k.c.width(), k.c.height());
+  Canvas layer = Canvas::layerFor(k.c);
   fill(
       layer, k.all(), [&](float x, float y) { return sd::circle(x, y, k.cx(), k.cy(), r); },
       Radial{{k.cx(), k.cy() - r * 0.3f}, r * 1.2f, hex(0x5C5A9C), hex(0x2E2C5E)});
@@ -1276,6 +1289,34 @@ std::string extension(const std::string& name) {
 
 bool isSound(const std::string& ext) { return ext == "mp3" || ext == "wav"; }
 
+// Pixels drawn around every picture to catch a drawing that runs past its
+// edges (a wide shadow, a wing, a hat).
+constexpr int kOverflowMargin = 16;
+// Less opaque than this, a cut edge does not show.
+constexpr float kVisibleOverflow = 0.02f;
+
+// Why a picture with a see-through ground loses part of its drawing at an
+// edge ("" when it keeps it whole). JPEGs and grey masks have no see-through
+// ground: they fill their frame, so what runs past it is meant. The manifest
+// marks a PNG that runs off an edge on purpose with "bleed" (every edge) or
+// "bleed-top", "bleed-right", "bleed-bottom", "bleed-left".
+std::string cutEdges(const Entry& e, const Canvas& c, bool seeThrough) {
+  if (!seeThrough || e.hasArg("bleed")) return "";
+  static const char* names[] = {"top", "right", "bottom", "left"};
+  auto over = c.overflow();
+  for (int edge = 0; edge < 4; ++edge) {
+    const auto& o = over[size_t(edge)];
+    if (o.alpha <= kVisibleOverflow || e.hasArg(std::string("bleed-") + names[edge])) continue;
+    char why[160];
+    std::snprintf(
+        why, sizeof why,
+        "the drawing runs past the %s edge (at %d,%d, opacity %.2f): make the picture larger or the drawing smaller",
+        names[edge], o.x, o.y, o.alpha);
+    return why;
+  }
+  return "";
+}
+
 }  // namespace
 
 bool knownRecipe(const Entry& e) {
@@ -1296,10 +1337,11 @@ std::string generate(const Entry& e, const std::string& outDir) {
   auto it = pictureRecipes().find(e.recipe);
   if (it == pictureRecipes().end()) return "unknown picture recipe '" + e.recipe + "'";
   if (e.width <= 0) return "picture without a size";
-  Canvas c(e.width, e.height);
+  Canvas c(e.width, e.height, {0, 0, 0, 0}, kOverflowMargin);
   Ctx k{c, e, float(e.width), float(e.height), float(std::min(e.width, e.height))};
   it->second(k);
   bool grey = e.hasArg("grey");
+  if (std::string cut = cutEdges(e, c, ext == "png" && !grey); !cut.empty()) return cut;
   if (ext == "png") return writePng(path, c, grey ? PngMode::Grey : PngMode::Rgba);
   if (ext == "jpg" || ext == "jpeg") return writeJpeg(path, c, 85, grey);
   return "unsupported file type '." + ext + "'";

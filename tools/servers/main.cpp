@@ -26,6 +26,9 @@ const char* kUsage = R"(usage: zorpi-servers --media-dir DIR [options]
   --media-port N       port of the media server (default 8471; 0: a free one)
   --ws-port N          port of the web service (default 8472; 0: a free one)
   --referral-prize N   magic ink of an approved referral (default 200)
+  --public-origin URL  the web service's address as the app signs it, scheme
+                       and host ("https://zorpi.example"), when it sits behind
+                       a TLS proxy (default: http:// and the request's Host)
   --ready-file FILE    write the two base addresses there once both listen
   --set NAME=VALUE     override an app setting (requestSalt, urlSignature)
   --republish          write the updates-info files afresh from the template
@@ -53,7 +56,7 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string mediaDir, dbPath, readyFile;
+  std::string mediaDir, dbPath, readyFile, publicOrigin;
   int mediaPort = 8471, wsPort = 8472, prize = 200;
   bool quiet = false, republish = false;
   engine::Settings settings;
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
       mediaDir = v;
     } else if (arg == "--db" && (v = next())) {
       dbPath = v;
+    } else if (arg == "--public-origin" && (v = next())) {
+      if (!zorpi::servers::parsePublicOrigin(v, publicOrigin)) return fail("bad public origin " + std::string(v));
     } else if (arg == "--ready-file" && (v = next())) {
       readyFile = v;
     } else if (arg == "--media-port" && (v = next())) {
@@ -122,6 +127,7 @@ int main(int argc, char** argv) {
   wsConfig.databasePath = dbPath;
   wsConfig.requestSalt = settings.get(zorpi::setting::kRequestSalt);
   wsConfig.referralPrize = prize;
+  wsConfig.publicOrigin = publicOrigin;
   wsConfig.port = wsPort;
   wsConfig.log = log;
   zorpi::servers::WebService web(wsConfig);

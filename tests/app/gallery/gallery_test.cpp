@@ -39,6 +39,13 @@ TEST(Gallery, EachStyleInTheBinary) {
     ASSERT_FALSE(d.is_discarded()) << r.output;
     EXPECT_EQ(d["scene"], "messageGallery");
     EXPECT_EQ(d["globalState"]["messageStatus"], c.status) << c.step;
+    // The probe asked the closed loopback port, never a public address.
+    EXPECT_EQ(d["globalState"]["networkConnected"], false) << c.step;
+    ASSERT_FALSE(d["requestsSent"].empty()) << c.step;
+    for (auto& sent : d["requestsSent"]) EXPECT_EQ(sent["url"], testsupport::kClosedProbeUrl) << c.step;
+    // The dump says what the run held in memory.
+    EXPECT_GT(d["memory"]["peakKB"].get<double>(), 0) << c.step;
+    EXPECT_GE(d["memory"]["peakKB"].get<double>(), d["memory"]["residentKB"].get<double>()) << c.step;
     const Json* msg = findNamed(d["display"], c.group);
     ASSERT_TRUE(msg) << c.step;
     for (auto& b : c.buttons) EXPECT_TRUE(findNamed(*msg, "widgetButton:" + b)) << c.step << " " << b;

@@ -99,11 +99,14 @@ TEST_F(StartupTest, CatalogueArchiveAlreadyInTheDocumentsIsNotUnpacked) {
   std::string archive = catalogueArchive("v2020", {"9001"}, appSetting(zorpi::setting::kStampKey));
   writeBytes(media() / "zorpiLibrary-v2020.tar", archive);
   writeBytes(docs() / "zorpiLibrary-v2020.tar", archive);
+  // Unpacked by an earlier start: its catalogue file is there.
+  const std::string catalogue = stamped(engine::Table{{"storiesList", zorpi::builtInStoriesList()}});
+  writeBytes(docs() / "zorpiLibrary-v2020", catalogue);
   launch({});
   ASSERT_TRUE(runToGate());
   EXPECT_EQ(gateSecond, createdSecond + 3);
   EXPECT_TRUE(sent("zorpiLibrary-").empty());
-  EXPECT_FALSE(std::filesystem::exists(docs() / "zorpiLibrary-v2020"));
+  EXPECT_EQ(readBytes(docs() / "zorpiLibrary-v2020"), catalogue);
   EXPECT_EQ(profileOnDisk().value("libraryVersion", ""), "v2010");
   EXPECT_TRUE(ctx().platform->notifications.scheduled().empty());
 }

@@ -7,28 +7,15 @@
 #include "engine/io/file_ops.hpp"
 #include "tests/engine/archive/tar_writer.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/tree_snapshot.hpp"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 
 namespace {
 
-// Every file and directory under `dir` with the content of the files, so a
-// test can compare whole trees before and after.
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-  std::map<std::string, std::string> tree;
-  if (!fs::exists(dir)) return tree;
-  for (auto& e : fs::recursive_directory_iterator(dir)) {
-    std::string rel = e.path().lexically_relative(dir).string();
-    if (e.is_symlink())
-      tree[rel] = "-> " + fs::read_symlink(e.path()).string();
-    else if (e.is_directory())
-      tree[rel + "/"] = "";
-    else
-      tree[rel] = engine::readWholeFile(e.path()).value_or("?");
-  }
-  return tree;
-}
+// Whole trees, compared before and after.
+const auto snapshot = &testsupport::treeSnapshot;
 
 class TarTest : public ::testing::Test {
  protected:

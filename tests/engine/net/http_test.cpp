@@ -326,9 +326,11 @@ TEST_F(HttpTest, QueriesAreCutFromLogs) {
 
   server.on("/0015.tar", LoopbackReply{});
   engine::setLogSilenced(false);
+  engine::setLogVerbose(true);  // the request log is development detail
   ::testing::internal::CaptureStderr();
   HttpResponse res = get("/0015.tar?Key-Pair-Id=SECRETKEY");
   std::string log = ::testing::internal::GetCapturedStderr();
+  engine::setLogVerbose(false);
   engine::setLogSilenced(true);
   EXPECT_EQ(res.status, 200);
   EXPECT_NE(log.find("/0015.tar?..."), std::string::npos) << log;
@@ -336,6 +338,113 @@ TEST_F(HttpTest, QueriesAreCutFromLogs) {
   ASSERT_FALSE(client.sent().empty());
   EXPECT_EQ(client.sent().back().url, server.url("/0015.tar?..."));
   EXPECT_EQ(server.requests().back().query, "Key-Pair-Id=SECRETKEY");
+}
+
+TEST_F(HttpTest, AnswersPastTheirLimitEndAsErrorsAndNothingIsKept) {
+  LoopbackReply sized;
+  sized.body = pattern(200000);
+  server.on("/sized", sized);
+  LoopbackReply unsized = sized;
+  unsized.chunked = true;
+  unsized.chunkSize = 16 * 1024;
+  server.on("/unsized", unsized);
+  struct Case {
+    const char* path;
+    std::uint64_t limit;
+    bool tooLarge;
+  } cases[] = {
+      {"/sized", 100000, true},    // refused on its announced size
+      {"/unsized", 100000, true},  // cut off as the bytes arrive
+      {"/sized", 200000, false},
+      {"/unsized", 200000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " within " + std::to_string(c.limit));
+    HttpRequest req;
+    req.url = server.url(c.path);
+    req.maxBodyBytes = c.limit;
+    HttpResponse res = fetch(req);
+    fs::path file = dir / "answer.bin";
+    auto events = download(req, file);
+    ASSERT_FALSE(events.empty());
+    if (!c.tooLarge) {
+      EXPECT_FALSE(res.isError());
+      EXPECT_EQ(res.body.size(), 200000u);
+      EXPECT_FALSE(events.back().error);
+      EXPECT_EQ(engine::readWholeFile(file)->size(), 200000u);
+      fs::remove(file);
+      continue;
+    }
+    ASSERT_TRUE(res.isError());
+    EXPECT_EQ(res.error->kind, HttpErrorKind::TooLarge) << res.error->message;
+    EXPECT_TRUE(res.body.empty());
+    ASSERT_TRUE(events.back().error);
+    EXPECT_EQ(events.back().error->kind, HttpErrorKind::TooLarge);
+    EXPECT_LE(events.back().bytesReceived, c.limit);
+    EXPECT_EQ(filesIn(dir.path()), 0u);
+  }
+}
+
+TEST_F(HttpTest, ATrickleBelowTheFloorRateEnds) {
+  LoopbackReply trickle;
+  trickle.body = pattern(200);
+  trickle.chunkSize = 1;
+  trickle.chunkDelayMs = 50;  // 20 bytes a second
+  server.on("/trickle", trickle);
+  HttpRequest req;
+  req.url = server.url("/trickle");
+  req.stallTimeoutMs = 1000;
+  req.floorBytesPerSecond = 1000;
+  auto t0 = std::chrono::steady_clock::now();
+  auto events = download(req, dir / "0015.tar");
+  ASSERT_FALSE(events.empty());
+  ASSERT_TRUE(events.back().error);
+  EXPECT_EQ(events.back().error->kind, HttpErrorKind::Timeout) << events.back().error->message;
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(4000));
+  EXPECT_EQ(filesIn(dir.path()), 0u);
+}
+
+TEST_F(HttpTest, RedirectsNeverLeaveHttps) {
+  struct Case {
+    const char* url;
+    std::string schemes;
+  } cases[] = {
+      {"https://media.example/0015.tar", "https"},
+      {"HTTPS://media.example/0015.tar", "https"},
+      {"http://media.example/0015.tar", "http,https"},
+      {"httpsx", "http,https"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::redirectSchemesFor(c.url), c.schemes) << c.url;
+
+  // Over plain http a redirect is still followed.
+  LoopbackReply moved;
+  moved.status = 302;
+  moved.headers = {{"Location", server.url("/there")}};
+  server.on("/here", moved);
+  LoopbackReply there;
+  there.body = "arrived";
+  server.on("/there", there);
+  HttpResponse res = get("/here");
+  ASSERT_FALSE(res.isError()) << res.error->message;
+  EXPECT_EQ(res.body, "arrived");
+}
+
+TEST_F(HttpTest, AnAddressCanBeLoggedInAFormOfItsOwn) {
+  server.on("/zorpicuentos/checkID/zc1/0123456789abcdef0123456789abcdef01234567", LoopbackReply{});
+  HttpRequest req;
+  req.url = server.url("/zorpicuentos/checkID/zc1/0123456789abcdef0123456789abcdef01234567");
+  req.logUrl = server.url("/zorpicuentos/checkID/zc1/...");
+  engine::setLogSilenced(false);
+  engine::setLogVerbose(true);  // the request log is development detail
+  ::testing::internal::CaptureStderr();
+  HttpResponse res = fetch(req);
+  std::string log = ::testing::internal::GetCapturedStderr();
+  engine::setLogVerbose(false);
+  engine::setLogSilenced(true);
+  EXPECT_EQ(res.status, 200);
+  EXPECT_EQ(log.find("0123456789abcdef"), std::string::npos) << log;
+  EXPECT_NE(log.find("/checkID/zc1/..."), std::string::npos) << log;
+  EXPECT_EQ(client.sent().back().url, req.logUrl);
 }
 
 #endif  // ENGINE_HAS_LOOPBACK_SERVER
