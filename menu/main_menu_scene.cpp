@@ -290,6 +290,6 @@ void MainMenuScene::exit(engine::SceneEvent&) {
   if (screen_.scrollMusic) screen_.scrollMusic->startPaused(s);
 }
 
-void MainMenuScene::destroy(engine::SceneEvent&) { engine::logLine("main menu: destroyed"); }
+void MainMenuScene::destroy(engine::SceneEvent&) { engine::logDetail("main menu: destroyed"); }
 
 }  // namespace zorpi

@@ -108,10 +108,10 @@ TEST(TerminalLog, PlainRunsAreQuietAndVerboseRunsTellEverything) {
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     auto run = testsupport::runApp(args);
     ASSERT_EQ(run.status, 0) << run.output;
-    // A line per scene change, the requested one that is not built included.
+    // A line per scene change.
     EXPECT_NE(run.output.find("scene: startingSplash\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("scene: starting\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("scene: zorpiMainMenu is not built yet; staying on starting"), std::string::npos);
+    EXPECT_NE(run.output.find("scene: zorpiMainMenu\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("network: not connected"), std::string::npos);
     // The request log (the probe asks twice in 12 s) only in a verbose run.
     EXPECT_EQ(run.output.find("http: GET " + testsupport::kClosedProbeUrl) != std::string::npos, c.verbose)
