@@ -2,6 +2,7 @@
 
 #include "engine/io/log.hpp"
 #include "menu/focus_views.hpp"
+#include "menu/menu_actions.hpp"
 #include "menu/menu_visit.hpp"
 #include "services/random_source.hpp"
 #include "services/saved_tables.hpp"
@@ -31,11 +32,6 @@ ObjectPtr cardPicture(MenuVisit& v, engine::Group* parent, const std::string& fi
   blank->strokeColor = {1, 1, 1, 0.8f};
   blank->name = "missingCover";
   return blank;
-}
-
-double numberAt(const Table& t, const char* key) {
-  auto it = t.find(key);
-  return it != t.end() && it->is_number() ? it->get<double>() : 0;
 }
 
 }  // namespace
@@ -168,9 +164,7 @@ bool openCardStory(MenuVisit& v, const ObjectPtr& thumb, const std::string& phas
   // Each surprise pays once; the next tap on its card goes on.
   if (surprise && surprise->surpriseType != "none" && !thumb->propOr<bool>("surprisePaid", false)) {
     v.showMessage(v.text(surpriseMessageKey(surprise->surpriseType)), "flying");
-    Table& points = (*v.menuProfile)["score"]["points"];
-    points["fantasy"] = numberAt(points, "fantasy") + surprise->fantasyPoints;
-    points["magicInk"] = numberAt(points, "magicInk") + surprise->magicInkPoints;
+    addToBalances(*v.menuProfile, surprise->fantasyPoints, surprise->magicInkPoints);
     s.updatedScore = true;
     s.fantasyDelta = surprise->fantasyPoints;
     s.magicInkDelta = surprise->magicInkPoints;

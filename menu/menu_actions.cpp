@@ -20,17 +20,17 @@ double numberAt(const Table& t, const char* key) {
 void nothing(ConfirmParams&) {}
 }  // namespace
 
-void payPrices(Table& profile, double fantasyPrice, double magicInkPrice) {
+void addToBalances(Table& profile, double fantasy, double magicInk) {
   if (!profile.is_object()) profile = Table::object();
   Table& points = profile["score"]["points"];
   if (!points.is_object()) points = Table::object();
-  points["fantasy"] = numberAt(points, "fantasy") - fantasyPrice;
-  points["magicInk"] = numberAt(points, "magicInk") - magicInkPrice;
+  points["fantasy"] = numberAt(points, "fantasy") + fantasy;
+  points["magicInk"] = numberAt(points, "magicInk") + magicInk;
 }
 
 void spendPoints(MenuVisit& v, ConfirmParams& params) {
   GlobalState& s = v.state;
-  payPrices(*v.menuProfile, s.lastFantasyPrice, s.lastMagicInkPrice);
+  addToBalances(*v.menuProfile, -s.lastFantasyPrice, -s.lastMagicInkPrice);
   // The counters count down from the old balances.
   s.updatedScore = true;
   s.fantasyDelta = -s.lastFantasyPrice;

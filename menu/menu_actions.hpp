@@ -18,8 +18,8 @@ class MenuVisit;
 // poller that calls them outlives the menu.
 std::shared_ptr<ActionsTable> buildMenuActions(MenuVisit& visit);
 
-// The confirmed price: both prices come off the balances.
-void payPrices(engine::Table& profile, double fantasyPrice, double magicInkPrice);
+// Adds to the two balances of the profile (score.points); negative amounts take away.
+void addToBalances(engine::Table& profile, double fantasy, double magicInk);
 
 // The confirm action of "spendPoints" (the price is in lastFantasyPrice and
 // lastMagicInkPrice).

@@ -43,6 +43,24 @@ TEST_F(MenuTest, TheGreatBooksStoriesStayOutOfTheSpring) {
   EXPECT_EQ(visit().storyRecords.size(), 43u) << "every record is read, card or not";
 }
 
+// A story whose record is gone gets no card; one whose cover is gone still
+// gets its card, drawn plain.
+TEST_F(MenuTest, AMissingRecordOrCover) {
+  openMenu();
+  std::filesystem::remove(docs() / "0021.conf");
+  std::filesystem::remove(docs() / "img0015" / "low-01.jpg");
+  rt().scenes.gotoScene("loading");  // the stand-in comes straight back to a menu built afresh
+  ASSERT_TRUE(runUntil([&] { return menuEntered() && menuDump()["visits"] == 2; }, 5000));
+  auto ids = cardIds(visit());
+  EXPECT_FALSE(contains(ids, "0021"));
+  EXPECT_EQ(visit().storyRecords.size(), 42u);
+  ASSERT_TRUE(contains(ids, "0015"));
+  for (auto& card : visit().deck->cards()) {
+    bool plain = card.group->findByName("missingCover") != nullptr;
+    EXPECT_EQ(plain, card.plan.storyId == "0015") << card.plan.storyId;
+  }
+}
+
 TEST_F(MenuTest, AnEnglishInterfaceGetsTheStoriesNarratedInEnglish) {
   Table profile = profileWith(0);
   profile["settings"] = zorpi::defaultProfileSettings();
