@@ -119,13 +119,14 @@ const Texture& Texture::levelFor(double dw, double dh) {
   if (int(levels_.size()) < k) {
     auto c = core_.lock();
     if (!c || !c->renderer) return *this;
-    // The pixels still at hand, else the file once more.
-    SDL_Surface* s = pixels_ ? SDL_DuplicateSurface(pixels_) : loadRgba(path_);
-    for (int i = 0; s && i < k; ++i) {
-      SDL_Surface* half = halveSurface(s);
-      SDL_FreeSurface(s);
+    // Halved from the pixels still at hand, else from the file once more.
+    SDL_Surface* s = pixels_ ? nullptr : loadRgba(path_);
+    for (int i = 0; (s || pixels_) && i < k; ++i) {
+      SDL_Surface* half = halveSurface(s ? s : pixels_);
+      if (s) SDL_FreeSurface(s);
       s = half;
-      if (s && int(levels_.size()) <= i) {
+      if (!s) break;
+      if (int(levels_.size()) <= i) {
         SDL_Texture* t = upload(c->renderer, s);
         if (!t) break;
         levels_.push_back(std::make_unique<Texture>(core_, t, s->w, s->h));

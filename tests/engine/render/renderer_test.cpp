@@ -39,6 +39,10 @@ const std::string& pictureDir() {
     });
     // A big picture, drawn small, to exercise the reduced copies.
     rendertest::writePicture(d + "/big.png", 1024, 1024, [](int, int) { return std::array<int, 4>{0, 200, 0, 255}; });
+    // A big picture of two halves: left orange, right half-transparent blue.
+    rendertest::writePicture(d + "/halves.png", 512, 512, [](int x, int) {
+      return x < 256 ? std::array<int, 4>{255, 128, 0, 255} : std::array<int, 4>{0, 0, 255, 128};
+    });
     return d;
   }();
   return dir;
@@ -285,6 +289,22 @@ TEST_P(RendererTest, LargePictureDrawnSmallKeepsItsColour) {
   img->x = img->y = 700;
   EXPECT_TRUE(near(scene->pixel(700, 700), RGB{0, 200, 0}, tolerance));
   EXPECT_TRUE(near(scene->pixel(700 + 40, 700), kBlack, tolerance));
+}
+
+// A reduced copy made in the frame the picture was loaded (from its pixels
+// at hand) and one made in a later frame (from the file again) look alike.
+TEST_P(RendererTest, ReducedCopiesFromThePixelsAtHandAndFromTheFile) {
+  auto first = d().newImageRect(root(), "halves.png", engine::BaseDir::Resource, 128, 128);
+  first->x = first->y = 300;
+  RGB orange = scene->pixel(300 - 32, 300), blue = scene->pixel(300 + 32, 300);
+  EXPECT_TRUE(near(orange, RGB{255, 128, 0}, tolerance));
+  EXPECT_TRUE(near(blue, RGB{0, 0, 128}, tolerance)) << "half-transparent blue over black";
+  // Smaller still, in a later frame: the copy comes from the file.
+  auto later = d().newImageRect(root(), "halves.png", engine::BaseDir::Resource, 32, 32);
+  later->x = later->y = 600;
+  scene->redraw();
+  EXPECT_TRUE(near(scene->pixel(600 - 8, 600), orange, tolerance));
+  EXPECT_TRUE(near(scene->pixel(600 + 8, 600), blue, tolerance));
 }
 
 TEST_P(RendererTest, SavesARegionAndAnObjectAsPngAndJpeg) {
