@@ -49,7 +49,7 @@ std::string MenuVisit::text(const std::string& key) { return zorpiString(ctx, ke
 void MenuVisit::playSound(const std::string& key) {
   auto it = sounds.find(key);
   if (it == sounds.end() || !it->second) return;
-  (void)scope().play(it->second);
+  (void)scope().play(it->second);  // an effect that cannot play leaves the menu as it is
 }
 
 void MenuVisit::playMusic(const std::string& file) {
